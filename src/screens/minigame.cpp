@@ -1,0 +1,37 @@
+#include "screens/minigame.h"
+
+#include "director/dungeon_master.h"
+#include "shell/button_state.h"
+#include "shell/clock.h"
+#include "shell/game_log.h"
+
+Minigame::Minigame() : log(&getGameLog()), director(getDirector()), button(&getButtonState()) {}
+
+Minigame::~Minigame() = default;
+
+void Minigame::stop() {}
+
+int Minigame::cleanup() { return 0; }
+
+void Minigame::enter() {
+    inputArmed = false;
+    timeUp = false;
+    inLife = director->state == DungeonMaster::LIFE;
+    startTicks = ticksNow();
+    pausedElapsed = 0;
+    clockRunning = true;
+    start();
+}
+
+Uint32 Minigame::clockElapsed() const {
+    if (pausedElapsed != 0) return pausedElapsed;
+    if (clockRunning) return ticksNow() - startTicks;
+    return 0;
+}
+
+void Minigame::pauseClock() {
+    if (!clockRunning) return;
+    pausedElapsed = ticksNow() - startTicks;
+    clockRunning = false;
+    startTicks = 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "SDL.h"
+
+class DungeonMaster;
+class GameLog;
+struct ButtonState;
+
+// No HUD; black on white; white on black.
+enum HudStyle : int { kNoHud = 0, kHudBlackOnWhite = 1, kHudWhiteOnBlack = 2 };
+
+// The one interface of every screen: the director drives the current screen
+// through these slots every frame.
+class Minigame {
+public:
+    Minigame();
+    virtual ~Minigame();
+    Minigame(const Minigame&) = delete;
+    Minigame& operator=(const Minigame&) = delete;
+
+    virtual int init() = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;  // the shared body does nothing
+    virtual void handleInput() = 0;
+    virtual void update(Uint32 elapsedMs) = 0;
+    virtual void draw() = 0;
+    virtual int cleanup() = 0;  // the shared body frees nothing and returns 0
+
+    // A new visit: clears the per-visit flags, restarts the clock, then start().
+    void enter();
+    Uint32 clockElapsed() const;
+    void pauseClock();
+    std::vector<const char*> copyInstructions() const { return instructions; }
+
+    GameLog* log;
+    DungeonMaster* director;
+    ButtonState* button;
+    const char* name = nullptr;
+    std::vector<const char*> instructions;
+    int hudStyle = kNoHud;
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* background = nullptr;
+    bool inLife = false;
+    bool timed = false;
+    bool timeUp = false;
+    bool clockRunning = false;
+    Uint32 startTicks = 0;
+    Uint32 pausedElapsed = 0;
+    bool inputArmed = false;
+};

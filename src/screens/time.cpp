@@ -1,0 +1,183 @@
+#include "screens/time.h"
+
+#include <cmath>
+
+#include "director/dungeon_master.h"
+#include "minigames/life_minigames.h"
+#include "shell/services.h"
+
+namespace {
+struct ClockPosition {
+    const char* label;
+    const char* handImage;
+    float labelAngle;  // radians from +x with y down; unused at the top and bottom
+};
+
+constexpr ClockPosition kClockPositions[Time::kPositions] = {
+    {"LIFE", "images/time/lifehand.png", 0.0f},
+    {"born", "images/time/bornhand.png", 5.340707778930664f},
+    {"work", "images/time/workhand.png", 5.9690260887146f},
+    {"play", "images/time/playhand.png", 0.3141592741012573f},
+    {"shop", "images/time/shophand.png", 0.942477822303772f},
+    {"QUIT", "images/time/quithand.png", 0.0f},
+    {"fuck", "images/time/fuckhand.png", 2.1991147994995117f},
+    {"kids", "images/time/kidshand.png", 2.8274335861206055f},
+    {"pray", "images/time/prayhand.png", 3.455751895904541f},
+    {"dead", "images/time/deadhand.png", 4.084070682525635f},
+};
+
+constexpr int kCentreX = 384;
+constexpr int kCentreY = 240;
+constexpr int kRadius = 200;
+constexpr int kLabelGap = 25;  // from the anchor to the label's near edge
+constexpr int kLifeLabelTop = 9;
+constexpr int kQuitLabelBottom = 474;
+constexpr double kPi = 3.1415927410125732;
+constexpr float kDegreesPerPosition = 36.0f;
+// The marker's corner sits 5 px up and left of its anchor.
+constexpr double kMarkerCornerX = 379.0;
+constexpr double kMarkerCornerY = 235.0;
+
+double singlePrecision(double value) { return static_cast<float>(value); }
+
+Minigame* minigameAt(int position) {
+    switch (position) {
+        case 1: return getBorn();
+        case 2: return getWork();
+        case 3: return getPlay();
+        case 4: return getShop();
+        case 6: return getFuck();
+        case 7: return getKids();
+        case 8: return getPray();
+        case 9: return getDead();
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+Time* getTime() {
+    static Time time;
+    return &time;
+}
+
+const char* Time::label(int position) { return kClockPositions[position].label; }
+
+SDL_Rect Time::markerRect(int position) {
+    const float theta =
+        static_cast<float>(static_cast<double>(static_cast<float>(position) * kDegreesPerPosition) * kPi / 180.0);
+    const double sine = singlePrecision(std::sin(static_cast<double>(theta)));
+    const double cosine = singlePrecision(std::cos(static_cast<double>(theta)));
+    const int x = static_cast<int>(kMarkerCornerX + kRadius * sine);
+    const int y = static_cast<int>(kMarkerCornerY - kRadius * cosine);
+    return makeRect(x, y, kMarkerSize, kMarkerSize);
+}
+
+SDL_Rect Time::labelRect(int position, int width, int height) {
+    if (position == kLifePosition) return makeRect(kCentreX - width / 2, kLifeLabelTop, width, height);
+    if (position == kQuitPosition)
+        return makeRect(kCentreX - width / 2, kQuitLabelBottom - height, width, height);
+    const double angle = kClockPositions[position].labelAngle;
+    const double cosine = singlePrecision(std::cos(angle));
+    const double sine = singlePrecision(std::sin(angle));
+    const double anchorX = kCentreX + kRadius * cosine;
+    const bool onRight = position < kQuitPosition;
+    const double x = onRight ? anchorX + kLabelGap : anchorX - width - kLabelGap;
+    const double y = kCentreY + kRadius * sine - height / 2;
+    return makeRect(static_cast<int>(x), static_cast<int>(y), width, height);
+}
+
+int Time::init() {
+    background = createGameSurface(kWindowWidth, kWindowHeight);
+    if (background == nullptr) {
+        log->writef("ERROR: Could not create Clock background (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    fillSurface(background, black);
+    for (int position = 0; position < kPositions; ++position) {
+        if (loadHand(position) != 0) return -1;
+    }
+    tickSound = loadSound("sounds/time/tick.ogg");
+    if (tickSound == nullptr) {
+        log->writef("ERROR: Could not load TIME sound effect (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    for (int position = 0; position < kPositions; ++position) {
+        labels[position] = TTF_RenderText_Solid(getGameFonts().smallFont, label(position), white);
+        const int width = labels[position] != nullptr ? labels[position]->w : 0;
+        const int height = labels[position] != nullptr ? labels[position]->h : 0;
+        labelRects[position] = labelRect(position, width, height);
+    }
+    hudStyle = kNoHud;
+    return 0;
+}
+
+int Time::loadHand(int position) {
+    if (position < 0 || position >= kPositions) {
+        log->write("ERROR: LOADING UNKNOWN CLOCK HAND WTF??\n");
+        return -1;
+    }
+    SDL_Surface* loaded = loadImage(kClockPositions[position].handImage);
+    if (loaded == nullptr) {
+        log->writef("ERROR: Could not load TIME image (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    hands[position] = SDL_DisplayFormat(loaded);
+    getDisposalQueue().push(loaded);
+    if (hands[position] == nullptr) {
+        log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY, SDL_MapRGB(hands[position]->format, 255, 0, 0));
+    return 0;
+}
+
+void Time::start() {
+    chosen = nullptr;
+    lifeChosen = false;
+    quitChosen = false;
+    handPosition = kLifePosition;
+    timed = false;
+    lastStepAt = ticksNow();
+}
+
+void Time::stop() { Minigame::stop(); }
+
+int Time::cleanup() { return Minigame::cleanup(); }
+
+void Time::handleInput() {
+    if (!button->pressed) return;
+    if (handPosition >= static_cast<Uint32>(kPositions)) {
+        director->endInStrangeState("ERROR: WTF HOW DID TIME GO TO THIS MINIGAME?\n");
+        return;
+    }
+    const int position = static_cast<int>(handPosition);
+    if (position == kLifePosition) {
+        lifeChosen = true;
+    } else if (position == kQuitPosition) {
+        quitChosen = true;
+        chosen = nullptr;
+    } else {
+        chosen = minigameAt(position);
+    }
+    director->minigameEnded(this);
+}
+
+void Time::update(Uint32) {
+    const Uint32 now = ticksNow();
+    if (now - lastStepAt <= kStepMs) return;
+    handPosition = (handPosition + 1) % kPositions;
+    playSound(tickSound);
+    lastStepAt = now;
+}
+
+void Time::draw() {
+    blitAt(background, screen, 0, 0);
+    // Painted onto the face after it was copied: the very first clock frame shows no markers.
+    for (int position = 0; position < kPositions; ++position) {
+        fillRect(background, markerRect(position), white);
+    }
+    for (int position = 0; position < kPositions; ++position) {
+        blitAt(labels[position], screen, labelRects[position].x, labelRects[position].y);
+    }
+    blitAt(hands[handPosition], screen, 0, 0);
+}

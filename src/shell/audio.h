@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+
+#include "SDL_mixer.h"
+
+// Sound playback and the channel-finished notice go through here, so a test
+// can hear sounds end in virtual time.
+class Audio {
+public:
+    virtual ~Audio() = default;
+    // Plays once (loops 0) or for ever (loops -1); returns the channel or -1.
+    virtual int play(int channel, Mix_Chunk* chunk, int loops) = 0;
+    virtual void halt(int channel) = 0;
+    virtual bool isPlaying(int channel) = 0;
+    virtual void setChannelFinished(void (*callback)(int channel)) = 0;
+};
+
+class MixerAudio : public Audio {
+public:
+    int play(int channel, Mix_Chunk* chunk, int loops) override;
+    void halt(int channel) override;
+    bool isPlaying(int channel) override;
+    void setChannelFinished(void (*callback)(int channel)) override;
+};
+
+Audio& gameAudio();
+void useAudio(Audio* audio);  // null restores SDL_mixer
+
+constexpr int kFirstFreeChannel = -1;
+constexpr int kClosingSoundChannel = 1;
+
+// Once, on the first free channel.
+inline int playSound(Mix_Chunk* chunk) { return gameAudio().play(kFirstFreeChannel, chunk, 0); }
+
+// A closing sound whose end moves a screen on. The mixer's thread reports the
+// finished channel; the main thread polls `finished`. Both values are atomic.
+struct ClosingSound {
+    std::atomic<int> channel{-1};
+    std::atomic<bool> finished{false};
+
+    // Channel first, then the flag, so a late notice from an earlier visit cannot count.
+    void reset();
+    // Called on the mixer's thread.
+    void channelFinished(int finishedChannel);
+    // Plays the sound and remembers its channel. A sound that could not start,
+    // or that ended before its channel was stored, counts as finished at once:
+    // otherwise the screen would wait for a notice that never comes.
+    void play(int onChannel, Mix_Chunk* chunk);
+};

@@ -1,0 +1,140 @@
+#include "shell/game.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "director/dungeon_master.h"
+#include "screens/minigame.h"
+#include "screens/screens.h"
+#include "screens/time.h"
+#include "shell/button_state.h"
+#include "shell/clock.h"
+#include "shell/disposal_queue.h"
+#include "shell/game_log.h"
+#include "shell/sdl_setup.h"
+
+namespace {
+DungeonMaster* director = nullptr;
+SurfaceDisposalQueue* disposalQueue = nullptr;
+GameLog* gameLog = nullptr;
+ButtonState* button = nullptr;
+
+bool quitRequested = false;
+bool loopEnded = false;
+Uint32 lastUpdateTicks = 0;
+
+bool loopShouldRun() {
+    return !quitRequested && !getTime()->quitChosen && !director->sdlClosed();
+}
+
+void readEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (applyInputEvent(event, *button)) quitRequested = true;
+    }
+}
+
+// A screen's first edge arms it; a release carried over from the last screen is swallowed.
+void armCurrentScreen() {
+    Minigame* current = director->current;
+    if (current->inputArmed || !(button->pressed || button->released)) return;
+    current->inputArmed = true;
+    button->released = false;
+}
+}  // namespace
+
+int startGame(unsigned seed) {
+    std::srand(seed);
+    director = getDirector();
+    disposalQueue = &getDisposalQueue();
+    button = &getButtonState();
+    gameLog = &getGameLog();
+    quitRequested = false;
+    loopEnded = false;
+    if (!gameLog->open(kLogFileName)) {
+        std::printf("ERROR: Could not initialise log file!\n");
+        std::fflush(stdout);
+        return -1;
+    }
+    gameLog->write("LOG: Log file initialised!\n");
+    if (initSdl(&director->screen) != 0) {
+        gameLog->write("ERROR: Problems with SDL initialisation! Quitting...\n");
+        return -1;
+    }
+    if (director->init() != 0) {
+        gameLog->write("ERROR: DungeonMaster failed to initialise properly!\n");
+        return -1;
+    }
+    lastUpdateTicks = ticksNow();
+    gameLog->write("*** GAME BEGINS! ***\n");
+    return 0;
+}
+
+bool runFrame() {
+    if (loopEnded || !loopShouldRun()) {
+        loopEnded = true;
+        return false;
+    }
+    Clock& clock = gameClock();
+    const Uint32 frameStart = clock.ticks();
+    readEvents();
+    if (quitRequested) {
+        loopEnded = true;
+        return false;
+    }
+    armCurrentScreen();
+    director->current->handleInput();
+    const Uint32 now = clock.ticks();
+    director->update(now - lastUpdateTicks);
+    lastUpdateTicks = now;
+    if (!loopShouldRun()) {
+        loopEnded = true;  // QUIT is not drawn, and nothing is drawn once SDL is closed
+        return false;
+    }
+    director->draw();
+    button->clearEdges();
+    paceFrame(frameStart, clock, *disposalQueue);
+    return true;
+}
+
+void paceFrame(Uint32 frameStart, Clock& clock, SurfaceDisposalQueue& queue) {
+    const Uint32 elapsed = clock.ticks() - frameStart;
+    if (elapsed >= kFrameMs) return;
+    const Uint32 spare = kFrameMs - elapsed;
+    if (spare <= kFreeingNeedsMoreThanMs) {
+        clock.delay(spare);
+        return;
+    }
+    const Uint32 freeingStart = clock.ticks();
+    queue.freeOne();
+    const Uint32 freeing = clock.ticks() - freeingStart;
+    if (freeing < spare) clock.delay(spare - freeing);
+}
+
+int shutdownGame() {
+    gameLog->write("*** GAME ENDS! ***\n");
+    if (director->sdlClosed()) {
+        // SDL is already gone: leave the surfaces and libraries to process exit.
+        gameLog->write("LOG: Log file closing.\n");
+        gameLog->close();
+        return -1;
+    }
+    if (director->shutdownMinigames() != 0) {
+        gameLog->write("WARNING: Problems cleaning up minigames; shutting down anyway!\n");
+    }
+    disposalQueue->freeAll();
+    shutdownSdl();
+    gameLog->write("LOG: Log file closing.\n");
+    gameLog->close();
+    return 0;
+}
+
+int runGame(unsigned seed) {
+    // SDL closes at process exit, after every singleton is gone: registered
+    // before the first singleton exists, so it runs after their destructors.
+    std::atexit(SDL_Quit);
+    if (startGame(seed) != 0) return -1;
+    while (runFrame()) {
+    }
+    return shutdownGame();
+}

@@ -1,0 +1,5 @@
+#include <ctime>
+
+#include "shell/game.h"
+
+int main(int, char**) { return runGame(static_cast<unsigned>(std::time(nullptr))); }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "SDL.h"
+
+// Brings SDL, the window, the joystick, the mixer and SDL_ttf up; 0, or -1 after logging.
+// The window surface goes to `screen`.
+int initSdl(SDL_Surface** screen);
+void shutdownSdl();

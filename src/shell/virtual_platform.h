@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "shell/audio.h"
+#include "shell/clock.h"
+
+// A clock that only moves when the game sleeps: every frame then lasts exactly
+// its budget, and a whole life replays the same way every run.
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(Uint32 start = 0) : now(start) {}
+    Uint32 ticks() override { return now; }
+    void delay(Uint32 ms) override;
+    void advance(Uint32 ms) { delay(ms); }
+    std::function<void(Uint32 now)> onAdvance;
+
+private:
+    Uint32 now;
+};
+
+// The mixer's channels played in virtual time: a sound "finishes" after its real
+// length, and the channel-finished callback runs on the main thread.
+class VirtualAudio : public Audio {
+public:
+    static constexpr int kChannels = MIX_CHANNELS;
+
+    struct Played {
+        Uint32 at;
+        int channel;
+        Mix_Chunk* chunk;
+        int loops;
+    };
+
+    explicit VirtualAudio(Clock& timeSource) : clock(timeSource) {}
+
+    int play(int channel, Mix_Chunk* chunk, int loops) override;
+    void halt(int channel) override;
+    bool isPlaying(int channel) override;
+    void setChannelFinished(void (*callback)(int channel)) override { finishedCallback = callback; }
+
+    // Ends every sound whose length has run out by `now`.
+    void advanceTo(Uint32 now);
+    static Uint32 lengthMs(const Mix_Chunk* chunk);
+
+    const std::vector<Played>& history() const { return played; }
+    Mix_Chunk* playingOn(int channel) const;
+    // Tests may make the next play fail, as a mixer with no free channel would.
+    bool refuseNextPlay = false;
+
+private:
+    struct Channel {
+        Mix_Chunk* chunk = nullptr;
+        bool looping = false;
+        Uint32 endsAt = 0;
+    };
+    void finish(int channel);
+
+    Clock& clock;
+    std::array<Channel, kChannels> channels{};
+    std::vector<Played> played;
+    void (*finishedCallback)(int channel) = nullptr;
+};
+
+// Both seams installed together; uninstalled on destruction.
+class VirtualPlatform {
+public:
+    explicit VirtualPlatform(Uint32 startTicks = 0);
+    ~VirtualPlatform();
+    VirtualPlatform(const VirtualPlatform&) = delete;
+    VirtualPlatform& operator=(const VirtualPlatform&) = delete;
+
+    VirtualClock clock;
+    VirtualAudio audio;
+};
