@@ -4,6 +4,7 @@
 #include "screens/minigame.h"
 #include "shell/colours.h"
 #include "shell/disposal_queue.h"
+#include "shell/display.h"
 #include "shell/game_fonts.h"
 #include "shell/game_log.h"
 #include "shell/surfaces.h"
@@ -126,5 +127,5 @@ void DungeonMaster::draw() {
         }
         if (current->timed) fillRect(screen, timerBarRect(), barColour(style));
     }
-    SDL_Flip(screen);
+    gameDisplay().present(screen);
 }

@@ -1,19 +1,103 @@
 #include "minigames/born.h"
 
+#include "director/dungeon_master.h"
 #include "screens/screens.h"
 #include "shell/services.h"
 
+namespace {
+constexpr const char* kDilationSoundFiles[Born::kDilationCount] = {
+    "sounds/born/dilation1.ogg", "sounds/born/dilation2.ogg", "sounds/born/dilation3.ogg"};
+constexpr const char* kBornSoundFile = "sounds/born/born.ogg";
+
+ClosingSound birth;
+
+void onBornChannelFinished(int channel) { birth.channelFinished(channel); }
+}  // namespace
+
 Born* getBorn() {
-    static Born instance;
-    return &instance;
+    static Born born;
+    return &born;
 }
 
 int Born::init() {
     name = "BORN";
+    instructions.push_back("try to be born!");
+    instructions.push_back("contractions are counter-productive!");
+    background = makeFramedBackground(black, white);
+    if (background == nullptr) {
+        log->writef("ERROR: Could not generate BORN background (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    if (loadSounds() != 0) {
+        log->writef("ERROR: Could not load BORN sound effects (%s)!\n", SDL_GetError());
+        return -1;
+    }
     hudStyle = kHudWhiteOnBlack;
     return 0;
 }
 
-void Born::start() { timed = true; }
+// The birth sound is only tried once all three dilation sounds are in.
+int Born::loadSounds() {
+    bool allLoaded = true;
+    for (int i = 0; i < kDilationCount; ++i) {
+        dilationSounds[i] = loadSound(kDilationSoundFiles[i]);
+        if (dilationSounds[i] == nullptr) allLoaded = false;
+    }
+    if (!allLoaded) return -1;
+    bornSound = loadSound(kBornSoundFile);
+    return bornSound != nullptr ? 0 : -1;
+}
 
-void Born::draw() { fillSurface(screen, black); }
+void Born::start() {
+    contractions = 0;
+    bornStarted = false;
+    timed = false;
+    lastChangeAt = ticksNow();
+    birth.reset();
+    gameAudio().setChannelFinished(onBornChannelFinished);
+}
+
+void Born::handleInput() {
+    if (bornStarted || !button->pressed) return;
+    contractions += kContractionsPerPress;
+    if (contractions > kMaxContractions) contractions = kMaxContractions;
+    lastChangeAt = ticksNow();
+    playDilationSound();
+}
+
+void Born::playDilationSound() {
+    for (int i = 0; i < kDilationCount; ++i) {
+        if (contractions == kDilationLandings[i]) playSound(dilationSounds[i]);
+    }
+}
+
+void Born::update(Uint32) {
+    if (bornStarted) {
+        if (birth.finished) director->minigameEnded(this);
+        return;
+    }
+    if (contractions >= kMaxContractions) {
+        startBirth();
+        return;
+    }
+    const Uint32 now = ticksNow();
+    if (now - lastChangeAt >= kDecayAfterMs) decay(now);
+}
+
+void Born::startBirth() {
+    bornStarted = true;
+    birth.play(kClosingSoundChannel, bornSound);
+}
+
+void Born::decay(Uint32 now) {
+    contractions = contractions > kContractionsPerDecay ? contractions - kContractionsPerDecay : 0;
+    lastChangeAt = now;
+}
+
+void Born::draw() {
+    blitAt(background, screen, 0, 0);
+    const int halfWidth = kBandPixelsPerContraction * static_cast<int>(contractions);
+    fillRect(screen,
+             makeRect(kBandCentreX - halfWidth, Playfield::top, 2 * halfWidth, Playfield::height),
+             white);
+}

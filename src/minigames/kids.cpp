@@ -1,19 +1,218 @@
 #include "minigames/kids.h"
 
+#include <cstdlib>
+
+#include "director/dungeon_master.h"
 #include "screens/screens.h"
 #include "shell/services.h"
 
+namespace {
+constexpr const char* kSwoopSoundFile = "sounds/kids/parentswoop.ogg";
+constexpr const char* kKidHitSoundFile = "sounds/kids/kidhit.ogg";
+constexpr const char* kParentHitSoundFile = "sounds/kids/parenthit.ogg";
+constexpr const char* kMissileMoveSoundFile = "sounds/kids/missilemove.ogg";
+
+// Rings of cells: 4x3 for the kid, 8x6 for the parent and its negative, the missile.
+constexpr SDL_Rect kKidRing[] = {{4, 0, 8, 3}, {4, 9, 8, 3}, {0, 3, 4, 6}, {12, 3, 4, 6}};
+constexpr SDL_Rect kParentRing[] = {{8, 0, 16, 6}, {8, 18, 16, 6}, {0, 6, 8, 12}, {24, 6, 8, 12}};
+
+SDL_Surface* makeRingSprite(int width, int height, SDL_Color fill, SDL_Color ring,
+                            const SDL_Rect (&parts)[4]) {
+    SDL_Surface* sprite = createGameSurface(width, height);
+    if (sprite == nullptr) return nullptr;
+    fillSurface(sprite, fill);
+    for (const SDL_Rect& part : parts) fillRect(sprite, part, ring);
+    return sprite;
+}
+
+// Sprites may not pass the playfield's top or bottom edge.
+int clampToPlayfield(int y, int height) {
+    if (y < Kids::kTopLimit) return Kids::kTopLimit;
+    if (y + height > Kids::kBottomLimit) return Kids::kBottomLimit - height;
+    return y;
+}
+
+// Counts one tick; true (and back to 0) when the counter reaches its period.
+bool countTick(int& counter, int period) {
+    if (++counter < period) return false;
+    counter = 0;
+    return true;
+}
+}  // namespace
+
 Kids* getKids() {
-    static Kids instance;
-    return &instance;
+    static Kids kids;
+    return &kids;
 }
 
 int Kids::init() {
     name = "KIDS";
-    hudStyle = kHudWhiteOnBlack;
+    instructions.push_back("fly with your kids!");
+    instructions.push_back("kids are stupid!");
+    instructions.push_back("don't put missiles on kids!");
+    background = makeFramedBackground(white, black);
+    if (background == nullptr) {
+        log->writef("ERROR: Could not create KIDS background (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    if (createPeopleSprites() != 0) {
+        log->writef("ERROR: Could not create KIDS people sprites (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    missiles.assign(kMissilePoolSize, Missile{});
+    if (createMissileSprite() != 0) {
+        log->writef("ERROR: Could not create KIDS missile sprite (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    if (loadSounds() != 0) {
+        log->writef("ERROR: Could not load KIDS sound effects (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    hudStyle = kHudBlackOnWhite;
     return 0;
 }
 
-void Kids::start() { timed = true; }
+int Kids::createPeopleSprites() {
+    kidSprite = makeRingSprite(kKidWidth, kKidHeight, white, black, kKidRing);
+    parentSprite = makeRingSprite(kParentWidth, kParentHeight, white, black, kParentRing);
+    return kidSprite != nullptr && parentSprite != nullptr ? 0 : -1;
+}
 
-void Kids::draw() { fillSurface(screen, black); }
+int Kids::createMissileSprite() {
+    missileSprite = makeRingSprite(kMissileWidth, kMissileHeight, black, white, kParentRing);
+    return missileSprite != nullptr ? 0 : -1;
+}
+
+// The missile sound is never played, yet it must load: all four are tried first.
+int Kids::loadSounds() {
+    swoopSound = loadSound(kSwoopSoundFile);
+    kidHitSound = loadSound(kKidHitSoundFile);
+    parentHitSound = loadSound(kParentHitSoundFile);
+    missileMoveSound = loadSound(kMissileMoveSoundFile);
+    const bool allLoaded = swoopSound != nullptr && kidHitSound != nullptr &&
+                           parentHitSound != nullptr && missileMoveSound != nullptr;
+    return allLoaded ? 0 : -1;
+}
+
+int Kids::cleanup() {
+    std::vector<Missile>().swap(missiles);
+    return 0;
+}
+
+void Kids::start() {
+    kidRect = makeRect(kKidX, kKidStartY, kKidWidth, kKidHeight);
+    parentRect = makeRect(kParentX, kParentStartY, kParentWidth, kParentHeight);
+    kidStepCount = 0;
+    parentFallCount = 0;
+    pairLaunchCount = 0;
+    missileCount = 0;
+    for (Missile& missile : missiles) missile.active = false;
+    timed = true;
+    kidDir = kDown;
+    lastTick = ticksNow();
+}
+
+// Gravity starts over after a swoop, so the next fall comes a full two ticks later.
+void Kids::handleInput() {
+    if (!button->pressed) return;
+    playSound(swoopSound);
+    moveParent(-kSwoopRise);
+    parentFallCount = 0;
+}
+
+void Kids::update(Uint32) {
+    const Uint32 now = ticksNow();
+    if (now - lastTick > kTickMs) {
+        kidsTick();
+        lastTick = now;
+    }
+    applyLeash();
+}
+
+void Kids::applyLeash() {
+    if (kidRect.y > parentRect.y + kLeash) {
+        kidRect.y = static_cast<Sint16>(parentRect.y + kLeash);
+        kidStepCount = 0;
+    } else if (kidRect.y < parentRect.y - kLeash) {
+        kidRect.y = static_cast<Sint16>(parentRect.y - kLeash);
+        kidStepCount = 0;
+    }
+}
+
+void Kids::kidsTick() {
+    if (countTick(kidStepCount, kKidStepTicks)) stepKid();
+    if (countTick(parentFallCount, kGravityTicks)) moveParent(kGravityFall);
+    stepMissiles();
+    if (countTick(pairLaunchCount, kPairLaunchTicks)) launchPair();
+    if (countTick(randomLaunchCount, kRandomLaunchTicks)) launchRandom();
+}
+
+// The kid keeps its direction at a limit and waits there until it is dragged round.
+void Kids::stepKid() {
+    const int y = clampToPlayfield(kidRect.y + kidDir * kKidStep, kKidHeight);
+    kidRect.y = static_cast<Sint16>(y);
+}
+
+void Kids::moveParent(int distance) {
+    const int y = clampToPlayfield(parentRect.y + distance, kParentHeight);
+    parentRect.y = static_cast<Sint16>(y);
+    const bool stretched = std::abs(parentRect.y - kidRect.y) > kLeash;
+    const bool dragsAgainstKid = (distance > 0 && kidDir < 0) || (distance < 0 && kidDir > 0);
+    if (stretched && dragsAgainstKid) kidDir = -kidDir;
+}
+
+void Kids::removeMissile(Missile& missile) {
+    missile.active = false;
+    --missileCount;
+}
+
+// The parent is tested first: a missile it blocks never reaches the kid.
+void Kids::stepMissiles() {
+    for (Missile& missile : missiles) {
+        if (!missile.active) continue;
+        missile.rect.x = static_cast<Sint16>(missile.rect.x - kMissileSpeed);
+        if (missile.rect.x < Playfield::left) {
+            removeMissile(missile);
+        } else if (rectsOverlap(missile.rect, parentRect)) {
+            removeMissile(missile);
+            director->addScore(kParentHitPoints);
+            playSound(parentHitSound);
+        } else if (rectsOverlap(missile.rect, kidRect)) {
+            removeMissile(missile);
+            director->addScore(kKidHitPoints);
+            playSound(kidHitSound);
+        }
+    }
+}
+
+// The count guards keep a free slot for every launch.
+void Kids::launch(int y) {
+    for (Missile& missile : missiles) {
+        if (missile.active) continue;
+        missile.active = true;
+        missile.rect = makeRect(kMissileLaunchX, y, kMissileWidth, kMissileHeight);
+        ++missileCount;
+        return;
+    }
+}
+
+void Kids::launchPair() {
+    if (missileCount >= kPairLaunchLimit) return;
+    launch(kTopLaneY);
+    launch(kBottomLaneY);
+}
+
+void Kids::launchRandom() {
+    if (missileCount >= kRandomLaunchLimit) return;
+    const int row = std::rand() % kRandomRows;
+    launch(kFirstRandomRowY + kRandomRowStep * row);
+}
+
+void Kids::draw() {
+    blitAt(background, screen, 0, 0);
+    for (const Missile& missile : missiles) {
+        if (missile.active) blitAt(missileSprite, screen, missile.rect.x, missile.rect.y);
+    }
+    blitAt(kidSprite, screen, kidRect.x, kidRect.y);
+    blitAt(parentSprite, screen, parentRect.x, parentRect.y);
+}

@@ -77,9 +77,11 @@ VirtualPlatform::VirtualPlatform(Uint32 startTicks) : clock(startTicks), audio(c
     clock.onAdvance = [this](Uint32 now) { audio.advanceTo(now); };
     useClock(&clock);
     useAudio(&audio);
+    useDisplay(&display);
 }
 
 VirtualPlatform::~VirtualPlatform() {
     useClock(nullptr);
     useAudio(nullptr);
+    useDisplay(nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "shell/audio.h"
 #include "shell/clock.h"
+#include "shell/display.h"
 
 // A clock that only moves when the game sleeps: every frame then lasts exactly
 // its budget, and a whole life replays the same way every run.
@@ -64,7 +65,14 @@ private:
     void (*finishedCallback)(int channel) = nullptr;
 };
 
-// Both seams installed together; uninstalled on destruction.
+// Frames are drawn into the window surface but never copied to a real window.
+class VirtualDisplay : public Display {
+public:
+    void present(SDL_Surface*) override { ++frames; }
+    unsigned long frames = 0;
+};
+
+// All three seams installed together; uninstalled on destruction.
 class VirtualPlatform {
 public:
     explicit VirtualPlatform(Uint32 startTicks = 0);
@@ -74,4 +82,5 @@ public:
 
     VirtualClock clock;
     VirtualAudio audio;
+    VirtualDisplay display;
 };

@@ -33,6 +33,13 @@ void mirrorAssets(const fs::path& target, const GameHarness::Options& options) {
 bool sdlQuitRegistered = false;
 }  // namespace
 
+std::string makeGameDir(const GameHarness::Options& options) {
+    char pattern[] = "/tmp/hollow-orchard-test-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    mirrorAssets(fs::path(dir) / "assets", options);
+    return dir;
+}
+
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(const Options& options) {
@@ -42,9 +49,7 @@ GameHarness::GameHarness(const Options& options) {
         std::atexit(SDL_Quit);
         sdlQuitRegistered = true;
     }
-    char pattern[] = "/tmp/hollow-orchard-test-XXXXXX";
-    dir = mkdtemp(pattern);
-    mirrorAssets(fs::path(dir) / "assets", options);
+    dir = makeGameDir(options);
     previousDir = fs::current_path().string();
     fs::current_path(dir);
     platform = std::make_unique<VirtualPlatform>();

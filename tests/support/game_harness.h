@@ -69,5 +69,9 @@ private:
     bool shutDown = false;
 };
 
+// A fresh temporary working directory whose "assets" mirrors the shipped ones,
+// less the hidden files and with the replaced ones written out.
+std::string makeGameDir(const GameHarness::Options& options);
+
 // 0xRRGGBB of a pixel of any surface.
 Uint32 surfacePixel(SDL_Surface* surface, int x, int y);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The real game binary run as a child process, as a player would start it.
+struct ProcessResult {
+    bool exited = false;     // false: killed by a signal or by the time limit
+    int exitCode = -1;       // 0..255
+    int signal = 0;
+    bool timedOut = false;
+    std::string output;      // standard output and error
+};
+
+// Runs the game in `workDir` with extra "NAME=value" environment entries, killing
+// it after `limitMs`.
+ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::string>& env,
+                             int limitMs);
+
+std::string readFile(const std::string& path);

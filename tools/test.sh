@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and runs every test headless.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+hollow_install_packages "${HOLLOW_PACKAGES[@]}"
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+build="$HOLLOW_ROOT/build-tests"
+hollow_build "$build" -DHOLLOW_WERROR=ON -DHOLLOW_TESTS=ON
+(cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 300)
