@@ -9,7 +9,7 @@ HOLLOW_PACKAGES=(
   g++ make cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool imagemagick
 )
 
 hollow_missing_packages() {

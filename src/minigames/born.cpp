@@ -11,7 +11,9 @@ constexpr const char* kBornSoundFile = "sounds/born/born.ogg";
 
 ClosingSound birth;
 
-void onBornChannelFinished(int channel) { birth.channelFinished(channel); }
+void onBornChannelFinished(int channel) {
+    birth.channelFinished(channel);
+}
 }  // namespace
 
 Born* getBorn() {

@@ -9,7 +9,7 @@
 // The birth: quick presses build up contractions; at the top the baby comes,
 // and the screen ends when the birth sound has finished.
 class Born : public Minigame {
-public:
+  public:
     static constexpr Uint32 kMaxContractions = 63;
     static constexpr Uint32 kContractionsPerPress = 2;
     static constexpr Uint32 kContractionsPerDecay = 4;
@@ -35,7 +35,7 @@ public:
     std::array<Mix_Chunk*, kDilationCount> dilationSounds{};
     Mix_Chunk* bornSound = nullptr;
 
-private:
+  private:
     int loadSounds();
     void playDilationSound();
     void startBirth();

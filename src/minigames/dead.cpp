@@ -14,7 +14,9 @@ constexpr int kDirectionChoices = 2;
 constexpr int kLastFrameTile = Dead::kFrameTiles - 1;
 
 // A pseudo-random choice among `choices` values.
-int randomBelow(int choices) { return std::rand() % choices; }
+int randomBelow(int choices) {
+    return std::rand() % choices;
+}
 }  // namespace
 
 Dead* getDead() {
@@ -47,6 +49,11 @@ void Dead::start() {
 }
 
 void Dead::layOutBlocks() {
+    layOutPlayfieldBlocks();
+    layOutFrameBlocks();
+}
+
+void Dead::layOutPlayfieldBlocks() {
     for (int row = 0; row < kBlockRows; ++row) {
         for (int column = 0; column < kBlocksPerRow; ++column) {
             FallingBlock& block = playfieldBlocks[row * kBlocksPerRow + column];
@@ -58,17 +65,21 @@ void Dead::layOutBlocks() {
             block.active = true;
         }
     }
+}
+
+// The border of a grid of block-sized tiles: exactly the frame the other screens draw.
+void Dead::layOutFrameBlocks() {
     int next = 0;
     for (int row = 0; row < kFrameTiles; ++row) {
         for (int column = 0; column < kFrameTiles; ++column) {
-            const bool onFrame = row == 0 || row == kLastFrameTile || column == 0 ||
-                                 column == kLastFrameTile;
+            const bool onFrame =
+                row == 0 || row == kLastFrameTile || column == 0 || column == kLastFrameTile;
             if (!onFrame) continue;
             FallingBlock& block = frameBlocks[next++];
             block = FallingBlock{};
-            block.rect = makeRect(Playfield::frameLeft + kBlockWidth * column,
-                                  Playfield::frameTop + kBlockHeight * row, kBlockWidth,
-                                  kBlockHeight);
+            block.rect =
+                makeRect(Playfield::frameLeft + kBlockWidth * column,
+                         Playfield::frameTop + kBlockHeight * row, kBlockWidth, kBlockHeight);
             block.active = true;
         }
     }
@@ -131,8 +142,8 @@ void Dead::handleInput() {
 void Dead::move(FallingBlock& block) {
     if (block.stepsLeft > 0) {
         --block.stepsLeft;
-        const float x = static_cast<float>(block.rect.x) +
-                        static_cast<float>(block.direction) * block.speedX;
+        const float x =
+            static_cast<float>(block.rect.x) + static_cast<float>(block.direction) * block.speedX;
         const float y = static_cast<float>(block.rect.y) + block.speedY;
         block.rect.x = static_cast<Sint16>(static_cast<int>(x));
         block.rect.y = static_cast<Sint16>(static_cast<int>(y));

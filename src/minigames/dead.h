@@ -11,7 +11,7 @@
 // drift away, each taking its share of the score. Holding the button holds
 // them back; letting go lets the held ones go at once.
 class Dead : public Minigame {
-public:
+  public:
     static constexpr int kBlockWidth = 24;
     static constexpr int kBlockHeight = 18;
     static constexpr int kBlockRows = 3;
@@ -69,8 +69,10 @@ public:
     Uint32 heldCount = 0;
     Uint32 lastReleaseAt = 0;
 
-private:
+  private:
     void layOutBlocks();
+    void layOutPlayfieldBlocks();
+    void layOutFrameBlocks();
     void shuffleFrameOrder();
     FallingBlock* nextToLetGo();
     void release(FallingBlock& block);

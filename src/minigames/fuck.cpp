@@ -32,6 +32,10 @@ constexpr const char* kOrgasmBanner = "ORGASM!";
 
 // The circle is a ring of 4x3 cells: white corners, white centre.
 constexpr SDL_Rect kCircleRing[] = {{4, 0, 8, 3}, {4, 9, 8, 3}, {0, 3, 4, 6}, {12, 3, 4, 6}};
+int laneX(Fuck::Half half, bool inner) {
+    if (half == Fuck::kLeftHalf) return inner ? Fuck::kLeftInnerLaneX : Fuck::kLeftOuterLaneX;
+    return inner ? Fuck::kRightInnerLaneX : Fuck::kRightOuterLaneX;
+}
 }  // namespace
 
 Fuck* getFuck() {
@@ -180,13 +184,8 @@ void Fuck::spawnPellet() {
     slots.pop_front();
     const bool usualLane = std::rand() % kLaneDraws <= kUsualLaneMaxDraw;
     pellet.inner = half == kLeftHalf ? usualLane : !usualLane;
-    int x = 0;
-    if (half == kLeftHalf) {
-        x = pellet.inner ? kLeftInnerLaneX : kLeftOuterLaneX;
-    } else {
-        x = pellet.inner ? kRightInnerLaneX : kRightOuterLaneX;
-    }
-    pellet.rect = makeRect(x, kPelletSpawnY, Playfield::cellWidth, Playfield::cellHeight);
+    pellet.rect = makeRect(laneX(half, pellet.inner), kPelletSpawnY, Playfield::cellWidth,
+                           Playfield::cellHeight);
     pellet.active = true;
     pellet.kind = std::rand() % kCircleOdds == 0 ? kCircle : kSquare;
     if (pellet.kind == kSquare && ++squareRun(half) == kSquaresBeforeForcedCircle) {

@@ -11,7 +11,7 @@
 // Two halves of the playfield catch falling pellets on a bar each; holding the
 // button slides both bars inward, letting go slides them out.
 class Fuck : public Minigame {
-public:
+  public:
     enum Half : int { kLeftHalf = 0, kRightHalf = 1 };
     enum PelletKind : int { kSquare = 0, kCircle = 1 };
 
@@ -99,7 +99,7 @@ public:
     Mix_Chunk* orgasmSound = nullptr;
     Mix_Chunk* doubleOrgasmSound = nullptr;
 
-private:
+  private:
     int drawBackground();
     int createPelletSprites();
     int createOrgasmPanel();

@@ -10,7 +10,7 @@
 // A parent flies in its column with a kid on a leash behind it; missiles come
 // in from the right in rows. Every press swoops the parent up.
 class Kids : public Minigame {
-public:
+  public:
     static constexpr Uint32 kTickMs = 125;
     static constexpr int kTopLimit = Playfield::top;
     static constexpr int kBottomLimit = Playfield::bottom;
@@ -84,7 +84,7 @@ public:
     Mix_Chunk* parentHitSound = nullptr;
     Mix_Chunk* missileMoveSound = nullptr;
 
-private:
+  private:
     int createPeopleSprites();
     int createMissileSprite();
     int loadSounds();

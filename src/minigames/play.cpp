@@ -47,7 +47,9 @@ constexpr int kPickupMarginY = Playfield::cellHeight;
 
 ClosingSound crash;
 
-void onChannelFinished(int channel) { crash.channelFinished(channel); }
+void onChannelFinished(int channel) {
+    crash.channelFinished(channel);
+}
 }  // namespace
 
 Play* getPlay() {
@@ -98,7 +100,6 @@ void Play::start() {
 }
 
 void Play::buildWalls() {
-    walls.clear();
     const WallLayout& layout = kWallLayouts[std::rand() % kLayoutCount];
     walls.assign(layout.walls, layout.walls + layout.count);
 }
@@ -141,10 +142,18 @@ bool Play::isFreeSpot(const SDL_Rect& padded) const {
 void Play::handleInput() {
     if (crashed || !button->pressed) return;
     switch (heading) {
-        case Up: heading = Left; break;
-        case Left: heading = Down; break;
-        case Down: heading = Right; break;
-        default: heading = Up; break;
+        case Up:
+            heading = Left;
+            break;
+        case Left:
+            heading = Down;
+            break;
+        case Down:
+            heading = Right;
+            break;
+        default:
+            heading = Up;
+            break;
     }
 }
 

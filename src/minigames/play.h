@@ -10,7 +10,7 @@
 // Play: an arrow that drives itself round a wrapping field, turned left by the
 // button, collecting o's and x's among walls. A crash undoes the visit's points.
 class Play : public Minigame {
-public:
+  public:
     enum Heading : int { Up = 0, Down = 1, Left = 2, Right = 3 };
     static constexpr int kHeadingCount = 4;
 
@@ -63,7 +63,7 @@ public:
     Mix_Chunk* badPickupSound = nullptr;
     Mix_Chunk* crashSound = nullptr;
 
-private:
+  private:
     // Built once by init, in play_sprites.cpp.
     int createPlayerSprites();
     int createPickupSprites();

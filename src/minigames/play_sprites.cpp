@@ -34,7 +34,8 @@ void fillRing(SDL_Surface* sprite, SDL_Color ground, SDL_Color ring) {
 }  // namespace
 
 int Play::createPlayerSprites() {
-    for (SDL_Surface*& sprite : playerSprites) sprite = createGameSurface(kPlayerWidth, kPlayerHeight);
+    for (SDL_Surface*& sprite : playerSprites)
+        sprite = createGameSurface(kPlayerWidth, kPlayerHeight);
     for (int each = 0; each < kHeadingCount; ++each) {
         SDL_Surface* sprite = playerSprites[each];
         if (sprite == nullptr) return -1;

@@ -7,18 +7,17 @@
 #include "screens/screens.h"
 #include "shell/services.h"
 
+namespace {
+// The closing sound's channel and its finished flag, shared with the mixer's thread.
 ClosingSound prayer;
 
-void onPrayChannelFinished(int channel) { prayer.channelFinished(channel); }
-
-namespace {
 constexpr const char* kDonationSoundFile = "sounds/pray/donation.ogg";
 constexpr const char* kPrayCompleteSoundFile = "sounds/pray/praycomplete.ogg";
 
 // Rendered in this order; the heading goes in the large font, the rest small.
-enum PanelText : int { kHeading = 0, kDonationLabel = 1, kFirstStep = 2, kTextCount = 5 };
-constexpr std::array<const char*, kTextCount> kPanelTexts = {
-    "PRAY", "Donation: ", "* hold BUTTON", "* MEDITATE", "* release BUTTON"};
+enum PanelText : int { kHeading = 0, kDonationLabel = 1, kTextCount = 5 };
+constexpr std::array<const char*, kTextCount> kPanelTexts = {"PRAY", "Donation: ", "* hold BUTTON",
+                                                             "* MEDITATE", "* release BUTTON"};
 constexpr int kHeadingY = 3;
 constexpr int kStepX = 4;
 constexpr int kStepSpacing = 30;
@@ -33,12 +32,18 @@ void disposeAll(std::array<SDL_Surface*, kTextCount>& texts) {
 }
 }  // namespace
 
+void onPrayChannelFinished(int channel) {
+    prayer.channelFinished(channel);
+}
+
 Pray* getPray() {
     static Pray pray;
     return &pray;
 }
 
-Pray::~Pray() { getDisposalQueue().push(finishedPanel); }
+Pray::~Pray() {
+    getDisposalQueue().push(finishedPanel);
+}
 
 int Pray::init() {
     name = "PRAY";
@@ -82,17 +87,22 @@ int Pray::paintTexts() {
             disposeAll(texts);
             return -1;
         }
-        if (i == kHeading) {
-            blitAt(text, instructionsPanel, kPanelWidth / 2 - text->w / 2, kHeadingY);
-        } else if (i == kDonationLabel) {
-            blitAt(text, background, kLabelX, kNumberY);
-        } else {
-            blitAt(text, instructionsPanel, kStepX, kStepSpacing * (i + 1));
-        }
+        placePanelText(i, text);
         getDisposalQueue().push(text);
         texts[i] = nullptr;
     }
     return 0;
+}
+
+// The heading centred on the panel, the label on the background, the steps 30 px apart.
+void Pray::placePanelText(int entry, SDL_Surface* text) {
+    if (entry == kHeading) {
+        blitAt(text, instructionsPanel, kPanelWidth / 2 - text->w / 2, kHeadingY);
+    } else if (entry == kDonationLabel) {
+        blitAt(text, background, kLabelX, kNumberY);
+    } else {
+        blitAt(text, instructionsPanel, kStepX, kStepSpacing * (entry + 1));
+    }
 }
 
 int Pray::createFinishedPanel() {
@@ -131,7 +141,9 @@ void Pray::start() {
     timed = false;
 }
 
-void Pray::stop() { fillRect(background, kNumberAreaAtStop, black); }
+void Pray::stop() {
+    fillRect(background, kNumberAreaAtStop, black);
+}
 
 // A press and a release in one frame count only as the press.
 void Pray::handleInput() {
@@ -183,4 +195,6 @@ void Pray::renderDonation() {
     getDisposalQueue().push(text);
 }
 
-void Pray::draw() { blitAt(background, screen, 0, 0); }
+void Pray::draw() {
+    blitAt(background, screen, 0, 0);
+}

@@ -3,13 +3,12 @@
 #include "SDL.h"
 #include "SDL_mixer.h"
 #include "screens/minigame.h"
-#include "shell/audio.h"
 #include "shell/playfield.h"
 
 // Holding the button donates points; letting go completes the prayer, and the
 // screen ends when the closing sound has finished.
 class Pray : public Minigame {
-public:
+  public:
     static constexpr float kDonationPoints = 5.0f;
     static constexpr int kDonationStep = 5;
     static constexpr Uint32 kDonationMs = 500;
@@ -44,14 +43,14 @@ public:
     Mix_Chunk* donationSound = nullptr;
     Mix_Chunk* prayCompleteSound = nullptr;
 
-private:
+  private:
     int paintTexts();
+    void placePanelText(int entry, SDL_Surface* text);
     int createFinishedPanel();
     int loadSounds();
     void completePrayer();
     void donate(Uint32 now);
 };
 
-// The closing sound's channel and its finished flag, shared with the mixer's thread.
-extern ClosingSound prayer;
+// The mixer's channel-finished callback while the prayer screen is current.
 void onPrayChannelFinished(int channel);

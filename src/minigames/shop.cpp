@@ -132,12 +132,12 @@ void Shop::update(Uint32) {
 }
 
 void Shop::tick() {
-    if (++shiftCounter > kTicksPerShift) shiftItems();
-    if (++modeCounter > kTicksPerMode) {
+    if (++shiftCounter > kShiftWaitTicks) shiftItems();
+    if (++modeCounter > kModeWaitTicks) {
         mode = std::rand() % kKindCount;
         modeCounter = 0;
     }
-    if (++shrinkCounter > kTicksPerShrinkCheck) shrinkCheck();
+    if (++shrinkCounter > kShrinkWaitTicks) shrinkCheck();
     lastTick = ticksNow();
 }
 

@@ -10,7 +10,7 @@
 // Shop: a row of items slides left; holding the button buys whatever the player
 // touches. In-mode things pay, the rest cost, and every purchase fattens.
 class Shop : public Minigame {
-public:
+  public:
     struct ItemSlot {
         bool active = false;
         SDL_Rect rect{};
@@ -45,9 +45,10 @@ public:
     static constexpr int kModePictureY = 174;
 
     static constexpr Uint32 kTickMs = 100;
-    static constexpr int kTicksPerShift = 5;
-    static constexpr int kTicksPerMode = 100;
-    static constexpr int kTicksPerShrinkCheck = 10;
+    // Each happens on the tick after its counter has reached its wait.
+    static constexpr int kShiftWaitTicks = 5;
+    static constexpr int kModeWaitTicks = 100;
+    static constexpr int kShrinkWaitTicks = 10;
 
     static constexpr float kInModePoints = 10.0f;
     static constexpr float kNotInModePoints = -20.0f;
@@ -73,7 +74,7 @@ public:
     Mix_Chunk* modeSound = nullptr;
     Mix_Chunk* unmodeSound = nullptr;
 
-private:
+  private:
     int paintModeLabel();
     int createItemSprites();
     void createItemRow();

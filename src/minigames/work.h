@@ -9,7 +9,7 @@
 
 // Work: every press takes the next peg off a board of a hundred, for points.
 class Work : public Minigame {
-public:
+  public:
     static constexpr int kRows = 10;
     static constexpr int kColumns = 10;
     static constexpr int kPegCount = kRows * kColumns;
@@ -40,6 +40,6 @@ public:
     Sint16 nextRow = 0;
     Mix_Chunk* pegSound = nullptr;
 
-private:
+  private:
     void takeNextPeg();
 };

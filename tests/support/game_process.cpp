@@ -11,12 +11,12 @@
 #include <sstream>
 #include <thread>
 
-ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::string>& env,
-                             int limitMs) {
-    const std::string outputPath = workDir + "/process-output.txt";
-    ProcessResult result;
+namespace {
+pid_t spawnGame(const std::string& workDir, const std::vector<std::string>& env,
+                const std::string& outputPath) {
     const pid_t child = fork();
     if (child == 0) {
+        setpgid(0, 0);
         if (chdir(workDir.c_str()) != 0) _exit(126);
         const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
@@ -25,25 +25,58 @@ ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::
         execl(HOLLOW_GAME_BINARY, HOLLOW_GAME_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            result.timedOut = true;
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return child;
+}
+}  // namespace
+
+GameProcess::GameProcess(const std::string& workDir, const std::vector<std::string>& env)
+    : outputPath(workDir + "/process-output.txt") {
+    pid = spawnGame(workDir, env, outputPath);
+}
+
+GameProcess::~GameProcess() {
+    if (!reaped && pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
     }
+}
+
+bool GameProcess::running() {
+    if (reaped) return false;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == 0) return true;
+    reaped = true;
     if (WIFEXITED(status)) {
-        result.exited = !result.timedOut;
+        result.exited = true;
         result.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
     }
+    return false;
+}
+
+ProcessResult GameProcess::wait(int limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            reaped = true;
+            result.timedOut = true;
+            result.signal = SIGKILL;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     result.output = readFile(outputPath);
     return result;
+}
+
+ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::string>& env,
+                             int limitMs) {
+    GameProcess game(workDir, env);
+    return game.wait(limitMs);
 }
 
 std::string readFile(const std::string& path) {

@@ -18,3 +18,21 @@ ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::
                              int limitMs);
 
 std::string readFile(const std::string& path);
+
+// A game started in the background, for tests that talk to its window.
+class GameProcess {
+public:
+    GameProcess(const std::string& workDir, const std::vector<std::string>& env);
+    ~GameProcess();  // kills it if still running
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool running();
+    ProcessResult wait(int limitMs);
+
+private:
+    int pid = -1;
+    std::string outputPath;
+    bool reaped = false;
+    ProcessResult result;
+};

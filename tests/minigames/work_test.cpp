@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "director/dungeon_master.h"
+#include "minigames/life_minigames.h"
+#include "screens/fuzz.h"
+#include "screens/text.h"
+#include "screens/time.h"
+#include "shell/button_state.h"
+#include "support/game_harness.h"
+
+namespace {
+constexpr Uint32 kWhite = 0xFFFFFF;
+constexpr Uint32 kBlack = 0x000000;
+constexpr Uint32 kWorkClockPosition = 2;
+
+class WorkTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(game.bootResult(), 0) << game.logText();
+        game.enter(work, DungeonMaster::TUTORIAL);
+    }
+
+    // Colour of a peg's middle as last drawn.
+    Uint32 pegPixel(int row, int column) {
+        const SDL_Rect peg = Work::pegRect(row, column);
+        return game.pixel(peg.x + peg.w / 2, peg.y + peg.h / 2);
+    }
+
+    GameHarness game;
+    Work* work = getWork();
+};
+
+TEST_F(WorkTest, PressesTakePegsInReadingOrder) {
+    struct Case {
+        int presses;
+        int row;
+        int column;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 0, 1}, {10, 0, 9}, {11, 1, 0}, {55, 5, 4}};
+    int taken = 0;
+    for (const Case& c : cases) {
+        while (taken < c.presses) {
+            game.tap();
+            ++taken;
+        }
+        EXPECT_EQ(work->pegs[c.row][c.column], 0) << "press " << c.presses;
+        EXPECT_EQ(pegPixel(c.row, c.column), kBlack) << "press " << c.presses;
+        const int nextRow = c.presses / Work::kColumns;
+        const int nextColumn = c.presses % Work::kColumns;
+        EXPECT_EQ(work->pegs[nextRow][nextColumn], 1) << "press " << c.presses;
+        EXPECT_EQ(pegPixel(nextRow, nextColumn), kWhite) << "press " << c.presses;
+        EXPECT_EQ(work->pegsLeft, Work::kPegCount - c.presses);
+        EXPECT_FLOAT_EQ(game.director().score, 2.0f * static_cast<float>(c.presses));
+    }
+}
+
+// The board spans x 161..616 and y 69..410, pegs and gaps alike 24x18.
+TEST_F(WorkTest, PegsAndGapsAreTheSameSize) {
+    game.frame();
+    struct Probe {
+        int x;
+        int y;
+        Uint32 colour;
+    };
+    const Probe probes[] = {{161, 69, kWhite},  {184, 86, kWhite},  {185, 69, kBlack},
+                            {161, 87, kBlack},  {160, 69, kBlack},  {209, 105, kWhite},
+                            {616, 410, kWhite}, {617, 410, kBlack}, {616, 411, kBlack}};
+    for (const Probe& p : probes) EXPECT_EQ(game.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST_F(WorkTest, TheHundredthPressEndsTheVisitWith200PointsAndLaterPressesDoNothing) {
+    for (int press = 0; press < 99; ++press) game.tap();
+    EXPECT_EQ(game.director().current, static_cast<Minigame*>(work));
+    game.press();
+    game.frame();
+    EXPECT_EQ(game.director().current, static_cast<Minigame*>(getFuzz()));
+    EXPECT_FLOAT_EQ(game.director().score, 200.0f);
+
+    ButtonState& button = getButtonState();
+    button.pressed = true;
+    work->handleInput();
+    button.pressed = false;
+    EXPECT_FLOAT_EQ(game.director().score, 200.0f);
+    EXPECT_EQ(game.timesPlayed(work->pegSound), 100);
+}
+
+TEST_F(WorkTest, HoldingTheButtonTakesOnePeg) {
+    game.press();
+    game.frames(30);
+    EXPECT_EQ(work->pegsLeft, Work::kPegCount - 1);
+    EXPECT_EQ(game.timesPlayed(work->pegSound), 1);
+    EXPECT_FLOAT_EQ(game.director().score, 2.0f);
+}
+
+TEST(WorkTutorial, PlaysFromTheClockThroughItsCardAndReturnsThroughTheStatic) {
+    GameHarness game;
+    ASSERT_EQ(game.bootResult(), 0);
+    DungeonMaster& director = game.director();
+    game.enter(getTime(), DungeonMaster::MENU);
+    getTime()->handPosition = kWorkClockPosition;
+    game.tap();
+    ASSERT_EQ(director.current, static_cast<Minigame*>(getText()));
+    EXPECT_EQ(director.state, DungeonMaster::TUTORIAL);
+    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 30000));
+    game.tap();
+    ASSERT_EQ(director.current, static_cast<Minigame*>(getWork()));
+
+    while (director.current == getWork()) game.tap();
+    EXPECT_EQ(director.current, static_cast<Minigame*>(getFuzz()));
+    EXPECT_FLOAT_EQ(director.score, 200.0f);
+    ASSERT_TRUE(game.runUntil([&] { return director.current != getFuzz(); }, 1000));
+    EXPECT_EQ(director.current, static_cast<Minigame*>(getTime()));
+    EXPECT_EQ(director.state, DungeonMaster::MENU);
+}
+
+TEST(WorkInit, AMissingPegSoundFailsStartUpWithItsMessage) {
+    GameHarness::Options options;
+    options.missingAssets = {"sounds/work/peg.ogg"};
+    GameHarness game(options);
+    EXPECT_EQ(game.bootResult(), -1);
+    EXPECT_NE(game.logText().find("ERROR: Could not load WORK sounds ("), std::string::npos)
+        << game.logText();
+}
+}  // namespace

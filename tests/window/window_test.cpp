@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/game_harness.h"
+#include "support/game_process.h"
+#include "support/x_display.h"
+
+namespace {
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr const char* kTitle = "HOLLOW ORCHARD";
+constexpr int kWindowLimitMs = 15000;
+
+// The real binary in a real X window, played through real key events.
+class RealWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+        dir = makeGameDir(options);
+        game = std::make_unique<GameProcess>(
+            dir, std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
+                                          "SDL_AUDIODRIVER=dummy"});
+        window = display.waitForWindow(kTitle, kWindowLimitMs);
+        ASSERT_FALSE(window.empty()) << "no window titled " << kTitle;
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(dir);
+    }
+
+    static void pause(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+    // Waits for a screenshot that satisfies `look`; true when one did.
+    bool waitForPicture(const std::function<bool(SDL_Surface*)>& look, int limitMs) {
+        const auto deadline = std::chrono::steady_clock::now() + milliseconds(limitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            SDL_Surface* shot = display.screenshot(window);
+            const bool seen = shot != nullptr && look(shot);
+            SDL_FreeSurface(shot);
+            if (seen) return true;
+            pause(100);
+        }
+        return false;
+    }
+
+    std::string log() const { return readFile(dir + "/omrel.log"); }
+
+    XDisplay display;
+    GameHarness::Options options;
+    std::string dir;
+    std::unique_ptr<GameProcess> game;
+    std::string window;
+};
+
+bool isWhite(SDL_Surface* shot, int x, int y) { return surfacePixel(shot, x, y) == 0xFFFFFF; }
+
+int whitePixelsIn(SDL_Surface* shot, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) count += isWhite(shot, x, y) ? 1 : 0;
+    return count;
+}
+
+TEST_F(RealWindow, TitleCardTypesItselfAndBlinksItsBlock) {
+    SDL_Surface* first = display.screenshot(window);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->w, 768);
+    EXPECT_EQ(first->h, 480);
+    SDL_FreeSurface(first);
+    // The heading's letters appear around the centre line, then the block blinks.
+    EXPECT_TRUE(waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 0, 150, 768, 330) > 2000; },
+                               8000));
+    EXPECT_TRUE(waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 32 * 32; },
+                               8000));
+    EXPECT_TRUE(waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 0; },
+                               3000));
+}
+
+TEST_F(RealWindow, ClockShowsItsTenMarkers) {
+    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; }, 10000);
+    display.tap(window, "x");
+    const int markers[10][2] = {{379, 35},  {496, 73},  {569, 173}, {569, 296}, {496, 396},
+                                {378, 435}, {261, 396}, {188, 296}, {188, 173}, {261, 73}};
+    EXPECT_TRUE(waitForPicture(
+        [&](SDL_Surface* s) {
+            int lit = 0;
+            for (const auto& m : markers) lit += isWhite(s, m[0] + 8, m[1] + 8) ? 1 : 0;
+            return lit == 10;
+        },
+        5000));
+}
+
+TEST_F(RealWindow, WorkBoardLosesTenPegsToTenPresses) {
+    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; }, 10000);
+    display.tap(window, "x");  // to the clock; the hand reaches "work" after two steps
+    pause(1700);
+    display.tap(window, "x");  // the WORK card
+    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; }, 10000);
+    display.tap(window, "x");
+    ASSERT_TRUE(waitForPicture([](SDL_Surface* s) { return isWhite(s, 161 + 5, 69 + 5); }, 5000))
+        << "the full board";
+    for (int i = 0; i < 10; ++i) display.tap(window, "x");
+    EXPECT_TRUE(waitForPicture(
+        [](SDL_Surface* s) {
+            int firstRow = 0;
+            for (int c = 0; c < 10; ++c) firstRow += isWhite(s, 161 + 48 * c + 5, 69 + 5) ? 1 : 0;
+            return firstRow == 0 && isWhite(s, 161 + 5, 69 + 36 + 5);
+        },
+        5000));
+}
+
+TEST_F(RealWindow, EscapeEndsWithExitCodeZeroAndACompleteLog) {
+    pause(500);
+    display.tap(window, "Escape");
+    const ProcessResult run = game->wait(10000);
+    EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string text = log();
+    EXPECT_EQ(text.substr(0, 27), "LOG: Log file initialised!\n");
+    EXPECT_NE(text.find("*** GAME BEGINS! ***\n*** GAME ENDS! ***\n*** SDL libraries closed ***\n"
+                        "LOG: Log file closing.\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(RealWindowStartup, MissingAssetEndsWithMinusOneAndItsErrorLine) {
+    XDisplay display;
+    ASSERT_TRUE(display.ready());
+    GameHarness::Options options;
+    options.missingAssets = {"images/time/kidshand.png"};
+    const std::string dir = makeGameDir(options);
+    const ProcessResult run = runGameProcess(
+        dir, {display.env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, 15000);
+    EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.exitCode, 255);
+    const std::string log = readFile(dir + "/omrel.log");
+    EXPECT_NE(log.find("ERROR: Could not load TIME image ("), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: Could not initialise minigames!\n"), std::string::npos);
+    fs::remove_all(dir);
+}
+}  // namespace
