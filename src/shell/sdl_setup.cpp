@@ -1,5 +1,7 @@
 #include "shell/sdl_setup.h"
 
+#include <cstdlib>
+
 #include "SDL_mixer.h"
 #include "SDL_ttf.h"
 #include "shell/game_log.h"
@@ -17,6 +19,9 @@ constexpr int kAudioChunkSize = 1024;
 
 int initSdl(SDL_Surface** screen) {
     GameLog& log = getGameLog();
+    // SDL would turn Ctrl+C and SIGTERM into the close request, which the game
+    // ignores; leave the signals their usual meaning so the game can be stopped.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
         log.write("ERROR: Could not initialise SDL!\n");
         return -1;

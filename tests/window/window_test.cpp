@@ -25,7 +25,9 @@ protected:
             dir, std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
                                           "SDL_AUDIODRIVER=dummy"});
         window = display.waitForWindow(kTitle, kWindowLimitMs);
-        ASSERT_FALSE(window.empty()) << "no window titled " << kTitle;
+        ASSERT_FALSE(window.empty()) << "no window titled " << kTitle << "; running: "
+                                     << game->running() << "; log:\n"
+                                     << log() << display.run("xdotool search --name .");
     }
     void TearDown() override {
         game.reset();
@@ -89,7 +91,7 @@ TEST_F(RealWindow, ClockShowsItsTenMarkers) {
         [&](SDL_Surface* s) {
             int lit = 0;
             for (const auto& m : markers) lit += isWhite(s, m[0] + 8, m[1] + 8) ? 1 : 0;
-            return lit == 10;
+            return lit >= 9;  // the hand may cover the marker it points at
         },
         5000));
 }
