@@ -91,6 +91,7 @@ void DungeonMaster::switchTo(Minigame* next) {
     if (current != nullptr) current->stop();
     gameAudio().setChannelFinished(nullptr);
     current = next;
+    ++visits;
     next->enter();
 }
 
@@ -103,6 +104,7 @@ void DungeonMaster::feedCard(const char* const* headings, int headingCount,
 void DungeonMaster::showTitleCard() {
     state = TITLE;
     current = textScreen;  // the caller has already left the old screen
+    ++visits;
     textScreen->enter();
     feedCard(std::begin(cards::kTitleHeadings), static_cast<int>(std::size(cards::kTitleHeadings)),
              std::begin(cards::kTitleLines), static_cast<int>(std::size(cards::kTitleLines)));

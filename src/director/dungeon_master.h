@@ -65,6 +65,8 @@ public:
     Text* textScreen = nullptr;
     Time* timeScreen = nullptr;
     Minigame* current = nullptr;
+    // Screens entered so far; tells a re-entered screen from one that stayed.
+    unsigned long visits = 0;
 
 private:
     void feedCard(const char* const* headings, int headingCount, const char* const* lines,

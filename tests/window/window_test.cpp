@@ -25,9 +25,13 @@ protected:
             dir, std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
                                           "SDL_AUDIODRIVER=dummy"});
         window = display.waitForWindow(kTitle, kWindowLimitMs);
-        ASSERT_FALSE(window.empty()) << "no window titled " << kTitle << "; running: "
-                                     << game->running() << "; log:\n"
-                                     << log() << display.run("xdotool search --name .");
+        if (window.empty()) {
+            const ProcessResult run = game->wait(1000);
+            FAIL() << "no window titled " << kTitle << "; exit " << run.exitCode << " signal "
+                   << run.signal << "; output:\n"
+                   << run.output << "\nlog:\n"
+                   << log();
+        }
     }
     void TearDown() override {
         game.reset();

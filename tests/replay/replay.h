@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SDL.h"
+
+class GameHarness;
+
+// An input trace: the seed and the button's edges at virtual milliseconds.
+//
+//   seed 7
+//   at 1200 press          (X down)      at 1300 release     (X up)
+//   at 9000 escape         at 9100 joy 0 down   /   joy 6 down   /   joy 0 up
+//   end 400000             (stop here unless the game ended before)
+struct Replay {
+    struct Input {
+        Uint32 at = 0;
+        std::string what;  // "press", "release", "escape", "joy N down", "joy N up"
+    };
+    unsigned seed = 1;
+    std::vector<Input> inputs;
+    Uint32 end = 0;
+
+    static Replay parse(const std::string& text, std::string* error);
+    std::string format() const;
+};
+
+// What a replay produced: the screens entered with their virtual times and the
+// score on entry, the final score, and the log's lines.
+struct Outcome {
+    std::vector<std::string> lines;
+    std::string format() const;
+};
+
+// Feeds the replay's inputs to the real main loop, frame by frame.
+class ReplayRunner {
+public:
+    explicit ReplayRunner(GameHarness& harness) : game(harness) {}
+    // Runs until `end` or the loop ends; every frame, `beforeFrame` may add inputs
+    // (they are recorded into `replay`, which is how traces are made).
+    Outcome run(Replay& replay, const std::function<void(ReplayRunner&)>& beforeFrame = nullptr);
+    void input(const std::string& what);  // at the current virtual time
+    GameHarness& game;
+    bool stop = false;  // set while recording to end the trace here
+
+private:
+    void deliver(const std::string& what);
+    Replay* recording = nullptr;
+};
+
+std::string screenName(const void* screen);
+// The first line where two outcomes differ, with its virtual time, or "".
+std::string firstDifference(const Outcome& expected, const Outcome& actual);

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Replays every committed trace and rewrites its expected outcome. Run it when play
+# changes on purpose, then review the change as a diff of tests/replays/*.expected.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+build="$HOLLOW_ROOT/build-tests"
+hollow_build "$build" -DHOLLOW_TESTS=ON >/dev/null
+for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
+  "$build/tests/replay_tool" expect "$replay"
+done
+git -C "$HOLLOW_ROOT" diff --stat -- tests/replays
