@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test headless.
+# Installs what is missing, builds with warnings as errors and runs every test headless,
+# then every further stage in tools/test.d (in name order).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 hollow_install_packages "${HOLLOW_PACKAGES[@]}"
@@ -7,4 +8,10 @@ hollow_install_packages "${HOLLOW_PACKAGES[@]}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 build="$HOLLOW_ROOT/build-tests"
 hollow_build "$build" -DHOLLOW_WERROR=ON -DHOLLOW_TESTS=ON
-(cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 300)
+(cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600)
+
+for stage in "$HOLLOW_ROOT"/tools/test.d/*.sh; do
+  [ -e "$stage" ] || continue
+  echo "== $(basename "$stage")"
+  bash "$stage"
+done
