@@ -121,6 +121,7 @@ Outcome ReplayRunner::run(Replay& replay, const std::function<void(ReplayRunner&
                 deliver(replay.inputs[next++].what);
         }
         game.frame();
+        if (afterFrame) afterFrame();
     }
     if (recording != nullptr) {
         for (Replay::Input& input : replay.inputs) input.at -= start;

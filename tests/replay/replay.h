@@ -43,7 +43,8 @@ public:
     Outcome run(Replay& replay, const std::function<void(ReplayRunner&)>& beforeFrame = nullptr);
     void input(const std::string& what);  // at the current virtual time
     GameHarness& game;
-    bool stop = false;  // set while recording to end the trace here
+    bool stop = false;
+    std::function<void()> afterFrame;  // e.g. to take pictures  // set while recording to end the trace here
 
 private:
     void deliver(const std::string& what);
