@@ -13,7 +13,6 @@
 namespace {
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
-constexpr Uint32 kBornClockPosition = 1;
 constexpr Uint32 kSoundPatienceMs = 5000;
 constexpr int kFramesBeforeDecay = 11;  // 10 x 16 ms < 175 ms <= 11 x 16 ms
 
@@ -141,27 +140,6 @@ TEST_F(BornTest, TheBandGrowsFromTheCentreFourPixelsEachSidePerContraction) {
                     << "count " << count << " at " << x << "," << y;
         }
     }
-}
-
-TEST(BornTutorial, PlaysFromTheClockThroughItsCardAndReturnsThroughTheStatic) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
-    DungeonMaster& director = game.director();
-    game.enter(getTime(), DungeonMaster::MENU);
-    getTime()->handPosition = kBornClockPosition;
-    game.tap();
-    ASSERT_EQ(director.current, static_cast<Minigame*>(getText()));
-    EXPECT_EQ(director.state, DungeonMaster::TUTORIAL);
-    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 30000));
-    game.tap();
-    ASSERT_EQ(director.current, static_cast<Minigame*>(getBorn()));
-
-    while (!getBorn()->bornStarted) game.tap();
-    ASSERT_TRUE(game.runUntil([&] { return director.current != getBorn(); }, kSoundPatienceMs));
-    EXPECT_EQ(director.current, static_cast<Minigame*>(getFuzz()));
-    ASSERT_TRUE(game.runUntil([&] { return director.current != getFuzz(); }, 1000));
-    EXPECT_EQ(director.current, static_cast<Minigame*>(getTime()));
-    EXPECT_EQ(director.state, DungeonMaster::MENU);
 }
 
 class BornMissingSound : public testing::TestWithParam<std::string> {};

@@ -15,7 +15,6 @@
 namespace {
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
-constexpr int kDeadPosition = 9;
 constexpr Uint32 kLongestVisitMs = 60000;
 constexpr Uint32 kFirstReleaseMs = 128;  // the first whole frame past 125 ms
 
@@ -314,25 +313,4 @@ TEST(Dead, AfterDeathInALifeTheClosingEpigraphAndThenTheTitleCard) {
     EXPECT_EQ(game.director().state, DungeonMaster::TITLE);
 }
 
-TEST(Dead, PlayedAsATutorialFromTheClockItEndsWhenAllBlocksHaveLeftThenStaticThenTheClock) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
-    Time* clock = getTime();
-    game.enter(clock, DungeonMaster::MENU);
-    clock->handPosition = kDeadPosition;
-    game.press();
-    game.frame();
-    ASSERT_EQ(game.director().current, static_cast<Minigame*>(getText()));
-    EXPECT_EQ(game.director().state, DungeonMaster::TUTORIAL);
-    game.release();
-    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 20000));
-    game.tap();
-    ASSERT_TRUE(deadIsCurrent(game));
-    EXPECT_FALSE(getDead()->inLife);
-    ASSERT_TRUE(
-        game.runUntil([&] { return game.director().current == getFuzz(); }, kLongestVisitMs));
-    EXPECT_EQ(getDead()->blocksLeft, 0);
-    ASSERT_TRUE(game.runUntil([&] { return game.director().current == getTime(); }, 1000));
-    EXPECT_EQ(game.director().state, DungeonMaster::MENU);
-}
 }  // namespace

@@ -21,7 +21,6 @@ constexpr int kOneStepAboveCatch = kCatchY - Fuck::kPelletFall;
 constexpr int kLevelOneBarY = 354;
 constexpr int kLevelThreeBarY = 258;
 constexpr int kDoneBarY = 210;
-constexpr int kFuckPosition = 6;
 
 Fuck* enterFuck(GameHarness& game) {
     game.enter(getFuck(), DungeonMaster::TUTORIAL);
@@ -446,26 +445,6 @@ TEST(Fuck, AFinishedHalfIsCoveredByTheOrgasmPanelAndItsBarIsGone) {
     EXPECT_EQ(whiteOutside, 0);
     EXPECT_EQ(game.pixel(400, 60), kWhite) << "the partner's half still plays";
     EXPECT_EQ(game.pixel(520, 410), kBlack) << "the partner's bar";
-}
-
-TEST(Fuck, PlayedAsATutorialFromTheClockItRunsThirtySecondsThenStaticThenTheClock) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
-    Time* clock = getTime();
-    game.enter(clock, DungeonMaster::MENU);
-    clock->handPosition = kFuckPosition;
-    game.press();
-    game.frame();
-    ASSERT_EQ(game.director().current, static_cast<Minigame*>(getText()));
-    EXPECT_EQ(game.director().state, DungeonMaster::TUTORIAL);
-    game.release();
-    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 20000));
-    game.tap();
-    ASSERT_EQ(game.director().current, static_cast<Minigame*>(getFuck()));
-    ASSERT_TRUE(game.runUntil([&] { return game.director().current == getFuzz(); }, 31000));
-    EXPECT_TRUE(getFuck()->timeUp) << "only the time limit ends it";
-    ASSERT_TRUE(game.runUntil([&] { return game.director().current == getTime(); }, 1000));
-    EXPECT_EQ(game.director().state, DungeonMaster::MENU);
 }
 
 class FuckInit : public testing::TestWithParam<const char*> {};

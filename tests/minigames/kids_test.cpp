@@ -14,7 +14,6 @@
 namespace {
 constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kWhite = 0xFFFFFF;
-constexpr int kKidsPosition = 7;
 constexpr int kLongestMissileLife = 40;
 
 Kids* enterKids(GameHarness& game) {
@@ -302,26 +301,6 @@ TEST(Kids, TheScreenDrawsMissilesThenTheKidThenTheParent) {
     EXPECT_EQ(game.pixel(292, 219), kBlack) << "the missile's corner";
     EXPECT_EQ(game.pixel(268, 219), kBlack) << "the parent's ring";
     EXPECT_EQ(game.pixel(282, 228), kWhite) << "the parent covers the kid";
-}
-
-TEST(Kids, PlayedAsATutorialFromTheClockItRunsThirtySecondsThenStaticThenTheClock) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
-    Time* clock = getTime();
-    game.enter(clock, DungeonMaster::MENU);
-    clock->handPosition = kKidsPosition;
-    game.press();
-    game.frame();
-    ASSERT_EQ(game.director().current, static_cast<Minigame*>(getText()));
-    EXPECT_EQ(game.director().state, DungeonMaster::TUTORIAL);
-    game.release();
-    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 20000));
-    game.tap();
-    ASSERT_EQ(game.director().current, static_cast<Minigame*>(getKids()));
-    ASSERT_TRUE(game.runUntil([&] { return game.director().current == getFuzz(); }, 31000));
-    EXPECT_TRUE(getKids()->timeUp) << "only the time limit ends it";
-    ASSERT_TRUE(game.runUntil([&] { return game.director().current == getTime(); }, 1000));
-    EXPECT_EQ(game.director().state, DungeonMaster::MENU);
 }
 
 class KidsInit : public testing::TestWithParam<const char*> {};

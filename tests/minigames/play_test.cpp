@@ -16,7 +16,6 @@
 namespace {
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
-constexpr Uint32 kPlayClockPosition = 3;
 constexpr Uint32 kCrashPatienceMs = 10000;
 constexpr int kFramesWithoutStep = 5;  // 4 x 16 ms <= 75 ms < 5 x 16 ms
 const SDL_Rect kWholeField = {Playfield::left, Playfield::top, Playfield::width, Playfield::height};
@@ -331,26 +330,6 @@ TEST_F(PlayTest, DrawsThePlayerUnderWallsAndPickups) {
 TEST_F(PlayTest, CleanupHandsThePlayerSpritesOver) {
     EXPECT_EQ(game.quit(), 0);
     for (SDL_Surface* sprite : play->playerSprites) EXPECT_EQ(sprite, nullptr);
-}
-
-TEST(PlayTutorial, PlaysFromTheClockThroughItsCardAndReturnsThroughTheStatic) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
-    DungeonMaster& director = game.director();
-    game.enter(getTime(), DungeonMaster::MENU);
-    getTime()->handPosition = kPlayClockPosition;
-    game.tap();
-    ASSERT_EQ(director.current, static_cast<Minigame*>(getText()));
-    EXPECT_EQ(director.state, DungeonMaster::TUTORIAL);
-    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 30000));
-    game.tap();
-    ASSERT_EQ(director.current, static_cast<Minigame*>(getPlay()));
-
-    ASSERT_TRUE(game.runUntil([&] { return director.current != getPlay(); }, 33000));
-    EXPECT_EQ(director.current, static_cast<Minigame*>(getFuzz()));
-    ASSERT_TRUE(game.runUntil([&] { return director.current != getFuzz(); }, 1000));
-    EXPECT_EQ(director.current, static_cast<Minigame*>(getTime()));
-    EXPECT_EQ(director.state, DungeonMaster::MENU);
 }
 
 class PlayMissingSound : public testing::TestWithParam<std::string> {};

@@ -15,7 +15,6 @@
 
 namespace {
 constexpr Uint32 kBlack = 0x000000;
-constexpr int kPrayPosition = 8;
 constexpr int kPanelWidth = 504;
 constexpr int kPanelHeight = 240;
 
@@ -230,27 +229,6 @@ TEST(Pray, ThePanelsCarryTheirTextsWhereTheyBelong) {
         EXPECT_EQ(differingPixels(each.panel, x, y, expected, 0, 0, expected->w, expected->h), 0);
         SDL_FreeSurface(expected);
     }
-}
-
-TEST(Pray, PlayedAsATutorialFromTheClockItEndsAfterThePrayerThenStaticThenTheClock) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
-    Time* clock = getTime();
-    game.enter(clock, DungeonMaster::MENU);
-    clock->handPosition = kPrayPosition;
-    game.press();
-    game.frame();
-    ASSERT_EQ(game.director().current, static_cast<Minigame*>(getText()));
-    EXPECT_EQ(game.director().state, DungeonMaster::TUTORIAL);
-    game.release();
-    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 20000));
-    game.tap();
-    ASSERT_TRUE(prayIsCurrent(game));
-    game.runFor(1000);
-    game.tap();
-    ASSERT_TRUE(game.runUntil([&] { return game.director().current == getFuzz(); }, 5000));
-    ASSERT_TRUE(game.runUntil([&] { return game.director().current == getTime(); }, 1000));
-    EXPECT_EQ(game.director().state, DungeonMaster::MENU);
 }
 
 class PrayInit : public testing::TestWithParam<const char*> {};

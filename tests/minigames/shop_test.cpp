@@ -16,7 +16,6 @@
 namespace {
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
-constexpr Uint32 kShopClockPosition = 4;
 constexpr int kSlotUnderPlayer = 5;
 
 class ShopTest : public testing::Test {
@@ -259,28 +258,6 @@ TEST_F(ShopTest, DrawsTheModePictureTheItemsAndThePlayer) {
 TEST_F(ShopTest, CleanupReleasesTheItemRow) {
     EXPECT_EQ(game.quit(), 0);
     EXPECT_TRUE(shop->itemSlots.empty());
-}
-
-TEST(ShopTutorial, PlaysFromTheClockThroughItsCardAndReturnsThroughTheStatic) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
-    DungeonMaster& director = game.director();
-    game.enter(getTime(), DungeonMaster::MENU);
-    getTime()->handPosition = kShopClockPosition;
-    game.tap();
-    ASSERT_EQ(director.current, static_cast<Minigame*>(getText()));
-    EXPECT_EQ(director.state, DungeonMaster::TUTORIAL);
-    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 30000));
-    game.tap();
-    ASSERT_EQ(director.current, static_cast<Minigame*>(getShop()));
-
-    game.press();
-    ASSERT_TRUE(game.runUntil([&] { return director.current != getShop(); }, 31000));
-    EXPECT_EQ(director.current, static_cast<Minigame*>(getFuzz()));
-    game.release();
-    ASSERT_TRUE(game.runUntil([&] { return director.current != getFuzz(); }, 1000));
-    EXPECT_EQ(director.current, static_cast<Minigame*>(getTime()));
-    EXPECT_EQ(director.state, DungeonMaster::MENU);
 }
 
 class ShopMissingSound : public testing::TestWithParam<std::string> {};

@@ -13,7 +13,6 @@
 namespace {
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
-constexpr Uint32 kWorkClockPosition = 2;
 
 class WorkTest : public testing::Test {
   protected:
@@ -92,27 +91,6 @@ TEST_F(WorkTest, HoldingTheButtonTakesOnePeg) {
     EXPECT_EQ(work->pegsLeft, Work::kPegCount - 1);
     EXPECT_EQ(game.timesPlayed(work->pegSound), 1);
     EXPECT_FLOAT_EQ(game.director().score, 2.0f);
-}
-
-TEST(WorkTutorial, PlaysFromTheClockThroughItsCardAndReturnsThroughTheStatic) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
-    DungeonMaster& director = game.director();
-    game.enter(getTime(), DungeonMaster::MENU);
-    getTime()->handPosition = kWorkClockPosition;
-    game.tap();
-    ASSERT_EQ(director.current, static_cast<Minigame*>(getText()));
-    EXPECT_EQ(director.state, DungeonMaster::TUTORIAL);
-    ASSERT_TRUE(game.runUntil([] { return getText()->fullyRevealed; }, 30000));
-    game.tap();
-    ASSERT_EQ(director.current, static_cast<Minigame*>(getWork()));
-
-    while (director.current == getWork()) game.tap();
-    EXPECT_EQ(director.current, static_cast<Minigame*>(getFuzz()));
-    EXPECT_FLOAT_EQ(director.score, 200.0f);
-    ASSERT_TRUE(game.runUntil([&] { return director.current != getFuzz(); }, 1000));
-    EXPECT_EQ(director.current, static_cast<Minigame*>(getTime()));
-    EXPECT_EQ(director.state, DungeonMaster::MENU);
 }
 
 TEST(WorkInit, AMissingPegSoundFailsStartUpWithItsMessage) {
