@@ -6,7 +6,6 @@
 #include "minigames/life_minigames.h"
 #include "screens/fuzz.h"
 #include "screens/text.h"
-#include "screens/time.h"
 #include "shell/colours.h"
 #include "shell/game.h"
 #include "shell/game_fonts.h"

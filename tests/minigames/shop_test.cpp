@@ -5,9 +5,7 @@
 
 #include "director/dungeon_master.h"
 #include "minigames/life_minigames.h"
-#include "screens/fuzz.h"
 #include "screens/text.h"
-#include "screens/time.h"
 #include "shell/colours.h"
 #include "shell/game_fonts.h"
 #include "shell/surfaces.h"

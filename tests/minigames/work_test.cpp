@@ -6,7 +6,6 @@
 #include "minigames/life_minigames.h"
 #include "screens/fuzz.h"
 #include "screens/text.h"
-#include "screens/time.h"
 #include "shell/button_state.h"
 #include "support/game_harness.h"
 

@@ -21,7 +21,8 @@
 #include "surface_census.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime; GCC ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define HOLLOW_SANITIZER_HEAP 1
 #endif
 
