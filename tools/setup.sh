@@ -10,6 +10,7 @@ HOLLOW_PACKAGES=(
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
+  valgrind
   desktop-file-utils appstream dpkg-dev
 )
 

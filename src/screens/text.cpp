@@ -28,7 +28,11 @@ void Text::stop() {
     releaseEntries(lineRects, lineSurfaces, linePending);
 }
 
-int Text::cleanup() { return Minigame::cleanup(); }
+// A card still on screen at shutdown hands its lines to the queue, which is freed next.
+int Text::cleanup() {
+    stop();
+    return Minigame::cleanup();
+}
 
 void Text::releaseEntries(std::vector<SDL_Rect>& rects, std::vector<SDL_Surface*>& surfaces,
                           std::vector<std::string>& pending) {

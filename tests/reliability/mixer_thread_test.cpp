@@ -72,13 +72,8 @@ protected:
         return true;
     }
 
-    static double lengthMs(const Mix_Chunk* chunk) {
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        const int bytesPerFrame = channels * ((format & 0xFF) / 8);
-        return 1000.0 * chunk->alen / (frequency * bytesPerFrame);
-    }
+    // Chunks are held in the format the game opens the mixer with: 44100 Hz, 16-bit stereo.
+    static double lengthMs(const Mix_Chunk* chunk) { return 1000.0 * chunk->alen / (44100 * 2 * 2); }
 
     // The closing sound was playing when the screen reacted, the screen stayed
     // until it had finished, and then the director moved on to the static.

@@ -20,6 +20,11 @@
 #include "support/game_harness.h"
 #include "surface_census.h"
 
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+#define HOLLOW_VALGRIND_HEAP 1
+#endif
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // From the sanitizer runtime; GCC ships no header for it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -159,6 +164,15 @@ std::string lastLogLines(const std::string& log, int count) {
 }  // namespace
 
 long long heapInUse() {
+#ifdef HOLLOW_VALGRIND_HEAP
+    // Memcheck replaces malloc and keeps no mallinfo: its leak check counts every block.
+    if (RUNNING_ON_VALGRIND) {
+        unsigned long leaked = 0, dubious = 0, reachable = 0, suppressed = 0;
+        VALGRIND_DO_QUICK_LEAK_CHECK;
+        VALGRIND_COUNT_LEAKS(leaked, dubious, reachable, suppressed);
+        return static_cast<long long>(leaked + dubious + reachable + suppressed);
+    }
+#endif
 #ifdef HOLLOW_SANITIZER_HEAP
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
 #else

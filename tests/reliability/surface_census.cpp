@@ -40,6 +40,11 @@ std::size_t liveSurfaces() {
     std::lock_guard<std::mutex> hold(c.lock);
     return c.live.size();
 }
+bool isLive(const void* surface) {
+    Census& c = state();
+    std::lock_guard<std::mutex> hold(c.lock);
+    return c.live.count(static_cast<const SDL_Surface*>(surface)) != 0;
+}
 std::size_t surfacesMade() {
     Census& c = state();
     std::lock_guard<std::mutex> hold(c.lock);

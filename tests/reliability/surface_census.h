@@ -8,4 +8,5 @@
 namespace census {
 std::size_t liveSurfaces();
 std::size_t surfacesMade();
+bool isLive(const void* surface);
 }  // namespace census
