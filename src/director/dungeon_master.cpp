@@ -18,18 +18,30 @@ namespace {
 // Start-up and shutdown visit the screens in this order.
 Minigame* screenInOrder(int index) {
     switch (index) {
-        case 0: return getText();
-        case 1: return getTime();
-        case 2: return getBorn();
-        case 3: return getDead();
-        case 4: return getFuck();
-        case 5: return getFuzz();
-        case 6: return getKids();
-        case 7: return getPlay();
-        case 8: return getPray();
-        case 9: return getShop();
-        case 10: return getWork();
-        default: return nullptr;
+        case 0:
+            return getText();
+        case 1:
+            return getTime();
+        case 2:
+            return getBorn();
+        case 3:
+            return getDead();
+        case 4:
+            return getFuck();
+        case 5:
+            return getFuzz();
+        case 6:
+            return getKids();
+        case 7:
+            return getPlay();
+        case 8:
+            return getPray();
+        case 9:
+            return getShop();
+        case 10:
+            return getWork();
+        default:
+            return nullptr;
     }
 }
 constexpr int kScreenCount = 11;
@@ -37,12 +49,18 @@ constexpr int kScreenCount = 11;
 // The life draws its minigames by rand() % 6 in this order.
 Minigame* lifeMinigame(int draw) {
     switch (draw) {
-        case 0: return getWork();
-        case 1: return getPlay();
-        case 2: return getShop();
-        case 3: return getFuck();
-        case 4: return getKids();
-        default: return getPray();
+        case 0:
+            return getWork();
+        case 1:
+            return getPlay();
+        case 2:
+            return getShop();
+        case 3:
+            return getFuck();
+        case 4:
+            return getKids();
+        default:
+            return getPray();
     }
 }
 }  // namespace
@@ -119,8 +137,9 @@ void DungeonMaster::showLifeEpigraph() {
 void DungeonMaster::showEndingEpigraph() {
     state = ENDING;
     switchTo(textScreen);
-    feedCard(std::begin(cards::kEndingHeadings), static_cast<int>(std::size(cards::kEndingHeadings)),
-             std::begin(cards::kEndingLines), static_cast<int>(std::size(cards::kEndingLines)));
+    feedCard(std::begin(cards::kEndingHeadings),
+             static_cast<int>(std::size(cards::kEndingHeadings)), std::begin(cards::kEndingLines),
+             static_cast<int>(std::size(cards::kEndingLines)));
 }
 
 void DungeonMaster::nextLifeMinigame() {

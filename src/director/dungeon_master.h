@@ -10,7 +10,7 @@ class Time;
 // The director: owns the game-state machine, decides which screen is current,
 // runs the 30 s limit and the life clock, and keeps the score and the HUD.
 class DungeonMaster {
-public:
+  public:
     enum GameState : int { TITLE = 0, MENU = 1, TUTORIAL = 2, LIFE = 3, ENDING = 4 };
     enum LifeStage : int { UNBORN = 0, LIVING = 1, DYING = 2 };
 
@@ -68,7 +68,7 @@ public:
     // Screens entered so far; tells a re-entered screen from one that stayed.
     unsigned long visits = 0;
 
-private:
+  private:
     void feedCard(const char* const* headings, int headingCount, const char* const* lines,
                   int lineCount);
 

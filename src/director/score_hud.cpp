@@ -28,7 +28,9 @@ SDL_Surface* renderShaded(const char* text, SDL_Color foreground, SDL_Color back
     return TTF_RenderText_Shaded(getGameFonts().smallFont, text, foreground, background);
 }
 
-SDL_Color barColour(int style) { return style == kHudBlackOnWhite ? black : white; }
+SDL_Color barColour(int style) {
+    return style == kHudBlackOnWhite ? black : white;
+}
 }  // namespace
 
 int DungeonMaster::setUpHud() {
@@ -74,8 +76,7 @@ void DungeonMaster::addScore(float points) {
 void DungeonMaster::refreshHud() {
     const int style = current != nullptr ? current->hudStyle : kNoHud;
     const char* wanted = style == kNoHud || current == nullptr ? nullptr : current->name;
-    const bool labelUnchanged =
-        nameLabel != nullptr && wanted == labelName && style == labelStyle;
+    const bool labelUnchanged = nameLabel != nullptr && wanted == labelName && style == labelStyle;
     if (!labelUnchanged) {
         getDisposalQueue().push(nameLabel);
         nameLabel = nullptr;
@@ -108,7 +109,8 @@ void DungeonMaster::refreshHud() {
 }
 
 SDL_Rect DungeonMaster::timerBarRect() const {
-    const float fraction = static_cast<float>(current->clockElapsed()) / static_cast<float>(kTimedLimitMs);
+    const float fraction =
+        static_cast<float>(current->clockElapsed()) / static_cast<float>(kTimedLimitMs);
     int steps = static_cast<int>((1.0f - fraction) * kTimerSteps);
     if (steps < 0) steps = 0;
     return makeRect(kTimerBarLeft, kTimerStepPixels * (kTimerBarBottomStep - steps), kTimerBarWidth,

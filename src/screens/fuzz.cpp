@@ -47,7 +47,8 @@ int Fuzz::init() {
 void Fuzz::start() {
     frameOrder.clear();
     for (int i = 0; i < kFrameCount; ++i) frameOrder.push_back(i);
-    for (int j = kFrameCount - 1; j >= 1; --j) std::swap(frameOrder[std::rand() % (j + 1)], frameOrder[j]);
+    for (int j = kFrameCount - 1; j >= 1; --j)
+        std::swap(frameOrder[std::rand() % (j + 1)], frameOrder[j]);
     startedAt = ticksNow();
     frameChangedAt = startedAt;
     timed = false;
@@ -76,7 +77,9 @@ void Fuzz::update(Uint32) {
     if (now - startedAt > kVisitMs) director->minigameEnded(this);
 }
 
-void Fuzz::draw() { blitAt(currentFrame, screen, 0, 0); }
+void Fuzz::draw() {
+    blitAt(currentFrame, screen, 0, 0);
+}
 
 int Fuzz::cleanup() {
     SurfaceDisposalQueue& queue = getDisposalQueue();

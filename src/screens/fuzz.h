@@ -8,7 +8,7 @@
 
 // Half a second of television static between screens.
 class Fuzz : public Minigame {
-public:
+  public:
     static constexpr int kFrameCount = 5;
     static constexpr int kCellWidth = 4;
     static constexpr int kCellHeight = 3;
@@ -32,6 +32,6 @@ public:
     Mix_Chunk* staticSound = nullptr;
     int staticChannel = -1;
 
-private:
+  private:
     void showNextFrame();
 };

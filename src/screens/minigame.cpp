@@ -11,7 +11,9 @@ Minigame::~Minigame() = default;
 
 void Minigame::stop() {}
 
-int Minigame::cleanup() { return 0; }
+int Minigame::cleanup() {
+    return 0;
+}
 
 void Minigame::enter() {
     inputArmed = false;

@@ -14,7 +14,7 @@ enum HudStyle : int { kNoHud = 0, kHudBlackOnWhite = 1, kHudWhiteOnBlack = 2 };
 // The one interface of every screen: the director drives the current screen
 // through these slots every frame.
 class Minigame {
-public:
+  public:
     Minigame();
     virtual ~Minigame();
     Minigame(const Minigame&) = delete;

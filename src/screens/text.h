@@ -9,7 +9,7 @@
 
 // A card of centred white text on black, typed out one character at a time.
 class Text : public Minigame {
-public:
+  public:
     static constexpr Uint32 kBlinkIntervalMs = 500;
     static constexpr int kCentreX = 384;
     static constexpr int kCentreY = 240;
@@ -38,7 +38,7 @@ public:
     bool cursorVisible = false;
     Uint32 blinkTicks = 0;
 
-private:
+  private:
     void add(const char* text, TTF_Font* font, std::vector<SDL_Rect>& rects,
              std::vector<SDL_Surface*>& surfaces, std::vector<std::string>& pending);
     void revealStep();

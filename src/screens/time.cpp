@@ -38,19 +38,30 @@ constexpr float kDegreesPerPosition = 36.0f;
 constexpr double kMarkerCornerX = 379.0;
 constexpr double kMarkerCornerY = 235.0;
 
-double singlePrecision(double value) { return static_cast<float>(value); }
+double singlePrecision(double value) {
+    return static_cast<float>(value);
+}
 
 Minigame* minigameAt(int position) {
     switch (position) {
-        case 1: return getBorn();
-        case 2: return getWork();
-        case 3: return getPlay();
-        case 4: return getShop();
-        case 6: return getFuck();
-        case 7: return getKids();
-        case 8: return getPray();
-        case 9: return getDead();
-        default: return nullptr;
+        case 1:
+            return getBorn();
+        case 2:
+            return getWork();
+        case 3:
+            return getPlay();
+        case 4:
+            return getShop();
+        case 6:
+            return getFuck();
+        case 7:
+            return getKids();
+        case 8:
+            return getPray();
+        case 9:
+            return getDead();
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -60,11 +71,13 @@ Time* getTime() {
     return &time;
 }
 
-const char* Time::label(int position) { return kClockPositions[position].label; }
+const char* Time::label(int position) {
+    return kClockPositions[position].label;
+}
 
 SDL_Rect Time::markerRect(int position) {
-    const float theta =
-        static_cast<float>(static_cast<double>(static_cast<float>(position) * kDegreesPerPosition) * kPi / 180.0);
+    const float theta = static_cast<float>(
+        static_cast<double>(static_cast<float>(position) * kDegreesPerPosition) * kPi / 180.0);
     const double sine = singlePrecision(std::sin(static_cast<double>(theta)));
     const double cosine = singlePrecision(std::cos(static_cast<double>(theta)));
     const int x = static_cast<int>(kMarkerCornerX + kRadius * sine);
@@ -73,7 +86,8 @@ SDL_Rect Time::markerRect(int position) {
 }
 
 SDL_Rect Time::labelRect(int position, int width, int height) {
-    if (position == kLifePosition) return makeRect(kCentreX - width / 2, kLifeLabelTop, width, height);
+    if (position == kLifePosition)
+        return makeRect(kCentreX - width / 2, kLifeLabelTop, width, height);
     if (position == kQuitPosition)
         return makeRect(kCentreX - width / 2, kQuitLabelBottom - height, width, height);
     const double angle = kClockPositions[position].labelAngle;
@@ -127,7 +141,8 @@ int Time::loadHand(int position) {
         log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
         return -1;
     }
-    SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY, SDL_MapRGB(hands[position]->format, 255, 0, 0));
+    SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY,
+                    SDL_MapRGB(hands[position]->format, 255, 0, 0));
     return 0;
 }
 
@@ -140,9 +155,13 @@ void Time::start() {
     lastStepAt = ticksNow();
 }
 
-void Time::stop() { Minigame::stop(); }
+void Time::stop() {
+    Minigame::stop();
+}
 
-int Time::cleanup() { return Minigame::cleanup(); }
+int Time::cleanup() {
+    return Minigame::cleanup();
+}
 
 void Time::handleInput() {
     if (!button->pressed) return;

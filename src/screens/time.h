@@ -8,7 +8,7 @@
 
 // The clock menu: a hand steps round ten positions; the button picks one.
 class Time : public Minigame {
-public:
+  public:
     static constexpr int kPositions = 10;
     static constexpr int kLifePosition = 0;
     static constexpr int kQuitPosition = 5;
@@ -39,6 +39,6 @@ public:
     std::array<SDL_Surface*, kPositions> labels{};
     std::array<SDL_Rect, kPositions> labelRects{};
 
-private:
+  private:
     int loadHand(int position);
 };

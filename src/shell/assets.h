@@ -5,12 +5,12 @@
 
 // Every asset is named relative to "assets/" under the working directory.
 class AssetPath {
-public:
+  public:
     static constexpr int kPathSize = 256;
     explicit AssetPath(const char* relativePath);
     const char* c_str() const { return path; }
 
-private:
+  private:
     char path[kPathSize];
 };
 

@@ -11,15 +11,25 @@ int MixerAudio::play(int channel, Mix_Chunk* chunk, int loops) {
     return Mix_PlayChannelTimed(channel, chunk, loops, kNoTimeLimit);
 }
 
-void MixerAudio::halt(int channel) { Mix_HaltChannel(channel); }
+void MixerAudio::halt(int channel) {
+    Mix_HaltChannel(channel);
+}
 
-bool MixerAudio::isPlaying(int channel) { return Mix_Playing(channel) != 0; }
+bool MixerAudio::isPlaying(int channel) {
+    return Mix_Playing(channel) != 0;
+}
 
-void MixerAudio::setChannelFinished(void (*callback)(int channel)) { Mix_ChannelFinished(callback); }
+void MixerAudio::setChannelFinished(void (*callback)(int channel)) {
+    Mix_ChannelFinished(callback);
+}
 
-Audio& gameAudio() { return *current; }
+Audio& gameAudio() {
+    return *current;
+}
 
-void useAudio(Audio* audio) { current = audio != nullptr ? audio : &mixerAudio; }
+void useAudio(Audio* audio) {
+    current = audio != nullptr ? audio : &mixerAudio;
+}
 
 void ClosingSound::reset() {
     channel.store(-1);

@@ -7,7 +7,7 @@
 // Sound playback and the channel-finished notice go through here, so a test
 // can hear sounds end in virtual time.
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // Plays once (loops 0) or for ever (loops -1); returns the channel or -1.
     virtual int play(int channel, Mix_Chunk* chunk, int loops) = 0;
@@ -17,7 +17,7 @@ public:
 };
 
 class MixerAudio : public Audio {
-public:
+  public:
     int play(int channel, Mix_Chunk* chunk, int loops) override;
     void halt(int channel) override;
     bool isPlaying(int channel) override;
@@ -31,7 +31,9 @@ constexpr int kFirstFreeChannel = -1;
 constexpr int kClosingSoundChannel = 1;
 
 // Once, on the first free channel.
-inline int playSound(Mix_Chunk* chunk) { return gameAudio().play(kFirstFreeChannel, chunk, 0); }
+inline int playSound(Mix_Chunk* chunk) {
+    return gameAudio().play(kFirstFreeChannel, chunk, 0);
+}
 
 // A closing sound whose end moves a screen on. The mixer's thread reports the
 // finished channel; the main thread polls `finished`. Both values are atomic.

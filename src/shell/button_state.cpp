@@ -23,7 +23,9 @@ ButtonState& getButtonState() {
 }
 
 namespace {
-bool isButtonKey(SDLKey key) { return key == kButtonKeyX || key == kButtonKeyZ; }
+bool isButtonKey(SDLKey key) {
+    return key == kButtonKeyX || key == kButtonKeyZ;
+}
 }  // namespace
 
 bool applyInputEvent(const SDL_Event& event, ButtonState& button) {

@@ -5,6 +5,10 @@ SdlClock sdlClock;
 Clock* current = &sdlClock;
 }  // namespace
 
-Clock& gameClock() { return *current; }
+Clock& gameClock() {
+    return *current;
+}
 
-void useClock(Clock* clock) { current = clock != nullptr ? clock : &sdlClock; }
+void useClock(Clock* clock) {
+    current = clock != nullptr ? clock : &sdlClock;
+}

@@ -5,14 +5,14 @@
 // Every read of the tick count and every frame sleep goes through here, so a
 // test can run the game on a clock it controls.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual Uint32 ticks() = 0;
     virtual void delay(Uint32 ms) = 0;
 };
 
 class SdlClock : public Clock {
-public:
+  public:
     Uint32 ticks() override { return SDL_GetTicks(); }
     void delay(Uint32 ms) override { SDL_Delay(ms); }
 };
@@ -20,4 +20,6 @@ public:
 Clock& gameClock();
 void useClock(Clock* clock);  // null restores SDL's clock
 
-inline Uint32 ticksNow() { return gameClock().ticks(); }
+inline Uint32 ticksNow() {
+    return gameClock().ticks();
+}

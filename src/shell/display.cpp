@@ -5,6 +5,10 @@ SdlDisplay sdlDisplay;
 Display* current = &sdlDisplay;
 }  // namespace
 
-Display& gameDisplay() { return *current; }
+Display& gameDisplay() {
+    return *current;
+}
 
-void useDisplay(Display* display) { current = display != nullptr ? display : &sdlDisplay; }
+void useDisplay(Display* display) {
+    current = display != nullptr ? display : &sdlDisplay;
+}

@@ -5,13 +5,13 @@
 // Showing a finished frame goes through here: a headless run can skip the
 // copy to the window and still read every pixel the game drew.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual void present(SDL_Surface* screen) = 0;
 };
 
 class SdlDisplay : public Display {
-public:
+  public:
     void present(SDL_Surface* screen) override { SDL_Flip(screen); }
 };
 

@@ -5,7 +5,7 @@
 // The game's plain-text log: one line per message, flushed at once so that a
 // crash never loses the line that explains it.
 class GameLog {
-public:
+  public:
     static constexpr int kMessageSize = 256;
 
     bool open(const char* path);
@@ -15,7 +15,7 @@ public:
     void writef(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void close();
 
-private:
+  private:
     std::ofstream stream;
 };
 

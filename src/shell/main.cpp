@@ -2,4 +2,6 @@
 
 #include "shell/game.h"
 
-int main(int, char**) { return runGame(static_cast<unsigned>(std::time(nullptr))); }
+int main(int, char**) {
+    return runGame(static_cast<unsigned>(std::time(nullptr)));
+}

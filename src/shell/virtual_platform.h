@@ -11,21 +11,21 @@
 // A clock that only moves when the game sleeps: every frame then lasts exactly
 // its budget, and a whole life replays the same way every run.
 class VirtualClock : public Clock {
-public:
+  public:
     explicit VirtualClock(Uint32 start = 0) : now(start) {}
     Uint32 ticks() override { return now; }
     void delay(Uint32 ms) override;
     void advance(Uint32 ms) { delay(ms); }
     std::function<void(Uint32 now)> onAdvance;
 
-private:
+  private:
     Uint32 now;
 };
 
 // The mixer's channels played in virtual time: a sound "finishes" after its real
 // length, and the channel-finished callback runs on the main thread.
 class VirtualAudio : public Audio {
-public:
+  public:
     static constexpr int kChannels = MIX_CHANNELS;
 
     struct Played {
@@ -51,7 +51,7 @@ public:
     // Tests may make the next play fail, as a mixer with no free channel would.
     bool refuseNextPlay = false;
 
-private:
+  private:
     struct Channel {
         Mix_Chunk* chunk = nullptr;
         bool looping = false;
@@ -67,14 +67,14 @@ private:
 
 // Frames are drawn into the window surface but never copied to a real window.
 class VirtualDisplay : public Display {
-public:
+  public:
     void present(SDL_Surface*) override { ++frames; }
     unsigned long frames = 0;
 };
 
 // All three seams installed together; uninstalled on destruction.
 class VirtualPlatform {
-public:
+  public:
     explicit VirtualPlatform(Uint32 startTicks = 0);
     ~VirtualPlatform();
     VirtualPlatform(const VirtualPlatform&) = delete;

@@ -15,109 +15,100 @@ const int kW = 768;
 const int kH = 480;
 const int kCx = 384;
 const int kCy = 240;
-const int kMarker = 10;       // marker squares are 10x10
-const int kTipSlack = 4;      // the tip may overhang its marker this much
+const int kMarker = 10;         // marker squares are 10x10
+const int kTipSlack = 4;        // the tip may overhang its marker this much
 const double kMaxOffHand = 12;  // how far any hand pixel may be from its axis
 
 struct HandCase {
-  const char* file;
-  int marker_x, marker_y;  // top-left of the position's marker
+    const char* file;
+    int marker_x, marker_y;  // top-left of the position's marker
 };
 
 const HandCase kHands[] = {
-    {"assets/images/time/lifehand.png", 379, 35},
-    {"assets/images/time/bornhand.png", 496, 73},
-    {"assets/images/time/workhand.png", 569, 173},
-    {"assets/images/time/playhand.png", 569, 296},
-    {"assets/images/time/shophand.png", 496, 396},
-    {"assets/images/time/quithand.png", 378, 435},
-    {"assets/images/time/fuckhand.png", 261, 396},
-    {"assets/images/time/kidshand.png", 188, 296},
-    {"assets/images/time/prayhand.png", 188, 173},
-    {"assets/images/time/deadhand.png", 261, 73},
+    {"assets/images/time/lifehand.png", 379, 35},  {"assets/images/time/bornhand.png", 496, 73},
+    {"assets/images/time/workhand.png", 569, 173}, {"assets/images/time/playhand.png", 569, 296},
+    {"assets/images/time/shophand.png", 496, 396}, {"assets/images/time/quithand.png", 378, 435},
+    {"assets/images/time/fuckhand.png", 261, 396}, {"assets/images/time/kidshand.png", 188, 296},
+    {"assets/images/time/prayhand.png", 188, 173}, {"assets/images/time/deadhand.png", 261, 73},
 };
 
 enum Colour { kRed, kWhite, kBlack, kOther };
 
 Colour At(SDL_Surface* s, int x, int y) {
-  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch +
-                   x * s->format->BytesPerPixel;
-  Uint32 v = 0;
-  std::memcpy(&v, p, s->format->BytesPerPixel);  // little-endian host
-  Uint8 r, g, b;
-  SDL_GetRGB(v, s->format, &r, &g, &b);
-  if (r == 255 && g == 0 && b == 0) return kRed;
-  if (r == 255 && g == 255 && b == 255) return kWhite;
-  if (r == 0 && g == 0 && b == 0) return kBlack;
-  return kOther;
+    const Uint8* p =
+        static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    Uint32 v = 0;
+    std::memcpy(&v, p, s->format->BytesPerPixel);  // little-endian host
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    if (r == 255 && g == 0 && b == 0) return kRed;
+    if (r == 255 && g == 255 && b == 255) return kWhite;
+    if (r == 0 && g == 0 && b == 0) return kBlack;
+    return kOther;
 }
 
-double DistanceToSegment(double px, double py, double ax, double ay,
-                         double bx, double by) {
-  double dx = bx - ax, dy = by - ay;
-  double t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
-  t = std::max(0.0, std::min(1.0, t));
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+double DistanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
+    double dx = bx - ax, dy = by - ay;
+    double t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
+    t = std::max(0.0, std::min(1.0, t));
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
 TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
-  for (const HandCase& c : kHands) {
-    SCOPED_TRACE(c.file);
-    SDL_Surface* img = IMG_Load(c.file);
-    ASSERT_NE(img, nullptr) << IMG_GetError();
-    ASSERT_EQ(img->w, kW);
-    ASSERT_EQ(img->h, kH);
-    // An alpha channel would defeat the colour key.
-    EXPECT_EQ(img->format->Amask, 0u) << "image has alpha";
-    ASSERT_GE(img->format->BytesPerPixel, 3);
-    SDL_LockSurface(img);
+    for (const HandCase& c : kHands) {
+        SCOPED_TRACE(c.file);
+        SDL_Surface* img = IMG_Load(c.file);
+        ASSERT_NE(img, nullptr) << IMG_GetError();
+        ASSERT_EQ(img->w, kW);
+        ASSERT_EQ(img->h, kH);
+        // An alpha channel would defeat the colour key.
+        EXPECT_EQ(img->format->Amask, 0u) << "image has alpha";
+        ASSERT_GE(img->format->BytesPerPixel, 3);
+        SDL_LockSurface(img);
 
-    const int tip_x = c.marker_x + kMarker / 2;
-    const int tip_y = c.marker_y + kMarker / 2;
-    int other = 0, white = 0, black = 0, strays = 0;
-    double far_d = -1, worst_off = 0;
-    int far_x = -1, far_y = -1;
-    for (int y = 0; y < kH; ++y) {
-      for (int x = 0; x < kW; ++x) {
-        Colour col = At(img, x, y);
-        if (col == kRed) continue;
-        if (col == kOther) ++other;
-        if (col == kWhite) ++white;
-        if (col == kBlack) ++black;
-        double d = std::hypot(x - kCx, y - kCy);
-        if (d > far_d) far_d = d, far_x = x, far_y = y;
-        double off = DistanceToSegment(x, y, kCx, kCy, tip_x, tip_y);
-        worst_off = std::max(worst_off, off);
-        if (off > kMaxOffHand) ++strays;
-      }
+        const int tip_x = c.marker_x + kMarker / 2;
+        const int tip_y = c.marker_y + kMarker / 2;
+        int other = 0, white = 0, black = 0, strays = 0;
+        double far_d = -1, worst_off = 0;
+        int far_x = -1, far_y = -1;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                Colour col = At(img, x, y);
+                if (col == kRed) continue;
+                if (col == kOther) ++other;
+                if (col == kWhite) ++white;
+                if (col == kBlack) ++black;
+                double d = std::hypot(x - kCx, y - kCy);
+                if (d > far_d) far_d = d, far_x = x, far_y = y;
+                double off = DistanceToSegment(x, y, kCx, kCy, tip_x, tip_y);
+                worst_off = std::max(worst_off, off);
+                if (off > kMaxOffHand) ++strays;
+            }
+        }
+
+        EXPECT_EQ(other, 0) << "pixels neither red, white nor black";
+        EXPECT_GT(white, 0) << "no white body: invisible on the black face";
+        EXPECT_GT(black, 0) << "no black outline: invisible over white markers";
+        EXPECT_EQ(strays, 0) << "non-red pixels up to " << worst_off << " px away from the hand";
+        EXPECT_TRUE(far_x >= c.marker_x - kTipSlack && far_x < c.marker_x + kMarker + kTipSlack &&
+                    far_y >= c.marker_y - kTipSlack && far_y < c.marker_y + kMarker + kTipSlack)
+            << "hand ends at " << far_x << "," << far_y << ", marker at " << c.marker_x << ","
+            << c.marker_y;
+
+        // Unbroken white from the centre all the way to the marker's centre.
+        int gaps = 0;
+        const int steps = 400;
+        for (int i = 0; i <= steps; ++i) {
+            int x = int(std::lround(kCx + (tip_x - kCx) * double(i) / steps));
+            int y = int(std::lround(kCy + (tip_y - kCy) * double(i) / steps));
+            if (At(img, x, y) != kWhite) ++gaps;
+        }
+        EXPECT_EQ(gaps, 0) << "hand is not solid white along its axis";
+        EXPECT_EQ(At(img, tip_x, tip_y), kWhite) << "marker centre not covered";
+
+        SDL_UnlockSurface(img);
+        SDL_FreeSurface(img);
     }
-
-    EXPECT_EQ(other, 0) << "pixels neither red, white nor black";
-    EXPECT_GT(white, 0) << "no white body: invisible on the black face";
-    EXPECT_GT(black, 0) << "no black outline: invisible over white markers";
-    EXPECT_EQ(strays, 0) << "non-red pixels up to " << worst_off
-                         << " px away from the hand";
-    EXPECT_TRUE(far_x >= c.marker_x - kTipSlack &&
-                far_x < c.marker_x + kMarker + kTipSlack &&
-                far_y >= c.marker_y - kTipSlack &&
-                far_y < c.marker_y + kMarker + kTipSlack)
-        << "hand ends at " << far_x << "," << far_y << ", marker at "
-        << c.marker_x << "," << c.marker_y;
-
-    // Unbroken white from the centre all the way to the marker's centre.
-    int gaps = 0;
-    const int steps = 400;
-    for (int i = 0; i <= steps; ++i) {
-      int x = int(std::lround(kCx + (tip_x - kCx) * double(i) / steps));
-      int y = int(std::lround(kCy + (tip_y - kCy) * double(i) / steps));
-      if (At(img, x, y) != kWhite) ++gaps;
-    }
-    EXPECT_EQ(gaps, 0) << "hand is not solid white along its axis";
-    EXPECT_EQ(At(img, tip_x, tip_y), kWhite) << "marker centre not covered";
-
-    SDL_UnlockSurface(img);
-    SDL_FreeSurface(img);
-  }
 }
 
 }  // namespace

@@ -13,9 +13,15 @@
 namespace {
 using DM = DungeonMaster;
 
-Minigame* text() { return getText(); }
-Minigame* clockScreen() { return getTime(); }
-Minigame* fuzz() { return getFuzz(); }
+Minigame* text() {
+    return getText();
+}
+Minigame* clockScreen() {
+    return getTime();
+}
+Minigame* fuzz() {
+    return getFuzz();
+}
 
 bool isLifeMinigame(Minigame* screen) {
     return screen == getWork() || screen == getPlay() || screen == getShop() ||
@@ -48,86 +54,85 @@ auto is(Minigame* (*screen)()) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DirectorTransitions,
-    testing::Values(
-        Transition{"title card ends",
-                   [](GameHarness&) { return text(); }, DM::MENU, is(clockScreen)},
-        Transition{"minigame picked",
-                   [](GameHarness& g) {
-                       g.enter(getTime(), DM::MENU);
-                       getTime()->chosen = getShop();
-                       return clockScreen();
-                   },
-                   DM::TUTORIAL, is(text)},
-        Transition{"tutorial card ends",
-                   [](GameHarness& g) {
-                       g.enter(getText(), DM::TUTORIAL);
-                       getTime()->chosen = getKids();
-                       return text();
-                   },
-                   DM::TUTORIAL, [](Minigame* c) { return c == getKids(); }},
-        Transition{"tutorial minigame ends",
-                   [](GameHarness& g) {
-                       g.enter(getWork(), DM::TUTORIAL);
-                       return static_cast<Minigame*>(getWork());
-                   },
-                   DM::TUTORIAL, is(fuzz)},
-        Transition{"tutorial static ends",
-                   [](GameHarness& g) {
-                       g.enter(getFuzz(), DM::TUTORIAL);
-                       return fuzz();
-                   },
-                   DM::MENU, is(clockScreen)},
-        Transition{"life picked",
-                   [](GameHarness& g) {
-                       g.enter(getTime(), DM::MENU);
-                       getTime()->lifeChosen = true;
-                       return clockScreen();
-                   },
-                   DM::LIFE, is(text)},
-        Transition{"life epigraph ends",
-                   [](GameHarness& g) {
-                       g.enter(getText(), DM::LIFE);
-                       return text();
-                   },
-                   DM::LIFE, [](Minigame* c) { return c == getBorn(); }},
-        Transition{"life minigame ends",
-                   [](GameHarness& g) {
-                       g.enter(getPray(), DM::LIFE);
-                       return static_cast<Minigame*>(getPray());
-                   },
-                   DM::LIFE, is(fuzz)},
-        Transition{"life static ends while living",
-                   [](GameHarness& g) {
-                       g.enter(getFuzz(), DM::LIFE);
-                       g.director().lifeStage = DM::LIVING;
-                       return fuzz();
-                   },
-                   DM::LIFE, isLifeMinigame},
-        Transition{"life static ends while dying",
-                   [](GameHarness& g) {
-                       g.enter(getFuzz(), DM::LIFE);
-                       g.director().lifeStage = DM::DYING;
-                       return fuzz();
-                   },
-                   DM::LIFE, [](Minigame* c) { return c == getDead(); }},
-        Transition{"dead ends a life",
-                   [](GameHarness& g) {
-                       g.enter(getDead(), DM::LIFE);
-                       return static_cast<Minigame*>(getDead());
-                   },
-                   DM::ENDING, is(text)},
-        Transition{"closing epigraph ends",
-                   [](GameHarness& g) {
-                       g.enter(getText(), DM::ENDING);
-                       return text();
-                   },
-                   DM::TITLE, is(text)},
-        Transition{"dead as a tutorial",
-                   [](GameHarness& g) {
-                       g.enter(getDead(), DM::TUTORIAL);
-                       return static_cast<Minigame*>(getDead());
-                   },
-                   DM::TUTORIAL, is(fuzz)}));
+    testing::Values(Transition{"title card ends", [](GameHarness&) { return text(); }, DM::MENU,
+                               is(clockScreen)},
+                    Transition{"minigame picked",
+                               [](GameHarness& g) {
+                                   g.enter(getTime(), DM::MENU);
+                                   getTime()->chosen = getShop();
+                                   return clockScreen();
+                               },
+                               DM::TUTORIAL, is(text)},
+                    Transition{"tutorial card ends",
+                               [](GameHarness& g) {
+                                   g.enter(getText(), DM::TUTORIAL);
+                                   getTime()->chosen = getKids();
+                                   return text();
+                               },
+                               DM::TUTORIAL, [](Minigame* c) { return c == getKids(); }},
+                    Transition{"tutorial minigame ends",
+                               [](GameHarness& g) {
+                                   g.enter(getWork(), DM::TUTORIAL);
+                                   return static_cast<Minigame*>(getWork());
+                               },
+                               DM::TUTORIAL, is(fuzz)},
+                    Transition{"tutorial static ends",
+                               [](GameHarness& g) {
+                                   g.enter(getFuzz(), DM::TUTORIAL);
+                                   return fuzz();
+                               },
+                               DM::MENU, is(clockScreen)},
+                    Transition{"life picked",
+                               [](GameHarness& g) {
+                                   g.enter(getTime(), DM::MENU);
+                                   getTime()->lifeChosen = true;
+                                   return clockScreen();
+                               },
+                               DM::LIFE, is(text)},
+                    Transition{"life epigraph ends",
+                               [](GameHarness& g) {
+                                   g.enter(getText(), DM::LIFE);
+                                   return text();
+                               },
+                               DM::LIFE, [](Minigame* c) { return c == getBorn(); }},
+                    Transition{"life minigame ends",
+                               [](GameHarness& g) {
+                                   g.enter(getPray(), DM::LIFE);
+                                   return static_cast<Minigame*>(getPray());
+                               },
+                               DM::LIFE, is(fuzz)},
+                    Transition{"life static ends while living",
+                               [](GameHarness& g) {
+                                   g.enter(getFuzz(), DM::LIFE);
+                                   g.director().lifeStage = DM::LIVING;
+                                   return fuzz();
+                               },
+                               DM::LIFE, isLifeMinigame},
+                    Transition{"life static ends while dying",
+                               [](GameHarness& g) {
+                                   g.enter(getFuzz(), DM::LIFE);
+                                   g.director().lifeStage = DM::DYING;
+                                   return fuzz();
+                               },
+                               DM::LIFE, [](Minigame* c) { return c == getDead(); }},
+                    Transition{"dead ends a life",
+                               [](GameHarness& g) {
+                                   g.enter(getDead(), DM::LIFE);
+                                   return static_cast<Minigame*>(getDead());
+                               },
+                               DM::ENDING, is(text)},
+                    Transition{"closing epigraph ends",
+                               [](GameHarness& g) {
+                                   g.enter(getText(), DM::ENDING);
+                                   return text();
+                               },
+                               DM::TITLE, is(text)},
+                    Transition{"dead as a tutorial",
+                               [](GameHarness& g) {
+                                   g.enter(getDead(), DM::TUTORIAL);
+                                   return static_cast<Minigame*>(getDead());
+                               },
+                               DM::TUTORIAL, is(fuzz)}));
 
 std::string lastLines(const std::string& log, std::size_t count) {
     std::size_t at = log.size();

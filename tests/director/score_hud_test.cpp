@@ -39,7 +39,8 @@ TEST(LifeBar, LosesFourPixelsPerStepOfTheLife) {
     GameHarness game;
     ASSERT_EQ(game.bootResult(), 0);
     DM& dm = game.director();
-    const LifeBarCase cases[] = {{0, 768}, {1, 764}, {1562, 764}, {1563, 760}, {150000, 384}, {299999, 0}};
+    const LifeBarCase cases[] = {{0, 768},    {1, 764},      {1562, 764},
+                                 {1563, 760}, {150000, 384}, {299999, 0}};
     for (const LifeBarCase& c : cases) {
         dm.lifeStartTicks = game.now() - c.elapsed;
         EXPECT_TRUE(dm.tickLifeClock());
@@ -60,8 +61,8 @@ TEST(TimerBar, ShrinksFromTheTopInStepsOfThreePixels) {
     GameHarness game;
     ASSERT_EQ(game.bootResult(), 0);
     game.enter(getWork(), DM::TUTORIAL);
-    const TimerCase cases[] = {{0, 33, 414}, {1, 36, 411}, {15000, 240, 207}, {29782, 444, 3},
-                               {30000, 447, 0}};
+    const TimerCase cases[] = {
+        {0, 33, 414}, {1, 36, 411}, {15000, 240, 207}, {29782, 444, 3}, {30000, 447, 0}};
     for (const TimerCase& c : cases) {
         getWork()->startTicks = game.now() - c.elapsed;
         const SDL_Rect bar = game.director().timerBarRect();

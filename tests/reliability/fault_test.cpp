@@ -81,7 +81,8 @@ bool sanitizerSpoke(const std::string& output) {
            output.find("runtime error:") != std::string::npos;
 }
 
-void recordForSummary(const std::string& asset, const std::string& kind, const std::string& result) {
+void recordForSummary(const std::string& asset, const std::string& kind,
+                      const std::string& result) {
     const char* path = std::getenv("HOLLOW_FAULT_SUMMARY");
     if (path == nullptr || *path == '\0') return;
     if (std::FILE* out = std::fopen(path, "a")) {
@@ -93,10 +94,14 @@ void recordForSummary(const std::string& asset, const std::string& kind, const s
 enum class Kind { Missing, Empty, Garbage, Half };
 const char* kindName(Kind kind) {
     switch (kind) {
-        case Kind::Missing: return "missing";
-        case Kind::Empty: return "empty";
-        case Kind::Garbage: return "garbage";
-        default: return "half";
+        case Kind::Missing:
+            return "missing";
+        case Kind::Empty:
+            return "empty";
+        case Kind::Garbage:
+            return "garbage";
+        default:
+            return "half";
     }
 }
 
@@ -162,7 +167,8 @@ TEST_P(BrokenAsset, StopsWithItsLoadersErrorOrStillRuns) {
         const ProcessResult ended = game.wait(0);
         EXPECT_EQ(fault.kind, Kind::Half) << "a " << kindName(fault.kind) << " file loaded";
         EXPECT_TRUE(running) << "stopped after start-up; exit " << ended.exitCode << " signal "
-                             << ended.signal << "\n" << readFile(log) << ended.output;
+                             << ended.signal << "\n"
+                             << readFile(log) << ended.output;
         EXPECT_TRUE(logLines(dir, "ERROR").empty()) << readFile(log);
         EXPECT_FALSE(sanitizerSpoke(ended.output)) << ended.output;
         result = running ? "loads, runs" : "FAILED: stopped after start-up";
@@ -189,7 +195,8 @@ TEST_P(BrokenAsset, StopsWithItsLoadersErrorOrStillRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Assets, BrokenAsset, testing::ValuesIn(allAssetFaults()),
                          [](const testing::TestParamInfo<AssetFault>& param) {
-                             std::string name = param.param.asset + "_" + kindName(param.param.kind);
+                             std::string name =
+                                 param.param.asset + "_" + kindName(param.param.kind);
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
@@ -206,12 +213,13 @@ TEST(ShippedAssets, AreTheThirtyFourTheMatrixKnows) {
 // a 32-bit window on it, so the video mode is refused. The display number is
 // picked here and the server is ready once its socket exists.
 class EightBitX {
-public:
+  public:
     EightBitX() {
         for (int attempt = 0; attempt < 20 && display < 0; ++attempt) {
             const int number = 300 + (getpid() * 7 + attempt) % 600;
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") || fs::exists(socket)) continue;
+            if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") || fs::exists(socket))
+                continue;
             pid = fork();
             if (pid == 0) {
                 const std::string name = ":" + std::to_string(number);
@@ -233,7 +241,7 @@ public:
     ~EightBitX() { stop(); }
     int display = -1;
 
-private:
+  private:
     void stop() {
         if (pid > 0) {
             kill(pid, SIGTERM);
@@ -246,7 +254,7 @@ private:
 
 struct StartupFault {
     const char* name;
-    std::vector<std::string> env;        // on top of the dummy drivers
+    std::vector<std::string> env;  // on top of the dummy drivers
     bool logIsADirectory;
     bool needsEightBitX;
     std::vector<std::string> logErrors;  // every ERROR line, in order, by prefix
@@ -292,7 +300,8 @@ TEST_P(StartupFaults, StopWithTheirMessagesAndExitCode255) {
 INSTANTIATE_TEST_SUITE_P(
     Shell, StartupFaults,
     testing::Values(
-        StartupFault{"log_not_writable", {}, true, false, {}, "ERROR: Could not initialise log file!"},
+        StartupFault{
+            "log_not_writable", {}, true, false, {}, "ERROR: Could not initialise log file!"},
         StartupFault{"audio_unavailable",
                      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/nonexistent/hollow.raw"},
                      false,
@@ -307,5 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ERROR: DM could not set video mode (", "ERROR: Could not set up screen!",
                       "ERROR: Problems with SDL initialisation! Quitting..."},
                      nullptr}),
-    [](const testing::TestParamInfo<StartupFault>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<StartupFault>& param) {
+        return std::string(param.param.name);
+    });
 }  // namespace

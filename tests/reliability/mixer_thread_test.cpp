@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using Wall = std::chrono::steady_clock;
 
 class RealMixer : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -73,7 +73,9 @@ protected:
     }
 
     // Chunks are held in the format the game opens the mixer with: 44100 Hz, 16-bit stereo.
-    static double lengthMs(const Mix_Chunk* chunk) { return 1000.0 * chunk->alen / (44100 * 2 * 2); }
+    static double lengthMs(const Mix_Chunk* chunk) {
+        return 1000.0 * chunk->alen / (44100 * 2 * 2);
+    }
 
     // The closing sound was playing when the screen reacted, the screen stayed
     // until it had finished, and then the director moved on to the static.

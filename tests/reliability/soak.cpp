@@ -51,7 +51,7 @@ std::array<Minigame*, 11> allScreens() {
 // Presses, holds and releases of random lengths; on the clock it waits for the
 // hand to reach its pick and never presses on QUIT. Escape is never sent.
 class RandomPlayer {
-public:
+  public:
     RandomPlayer(GameHarness& harness, unsigned seed, double share, std::FILE* traceFile)
         : game(harness), rng(seed), lifeShare(share), trace(traceFile) {}
 
@@ -113,7 +113,7 @@ public:
     }
     bool held = false;
 
-private:
+  private:
     void onClock(DungeonMaster& dm, Uint32 now) {
         burstLeft = 0;
         if (held) {
@@ -130,7 +130,8 @@ private:
             }
         }
         const Uint32 hand = getTime()->handPosition;
-        if (hand == static_cast<Uint32>(target) && hand != static_cast<Uint32>(Time::kQuitPosition)) {
+        if (hand == static_cast<Uint32>(target) &&
+            hand != static_cast<Uint32>(Time::kQuitPosition)) {
             press(now);
             nextAt = now + uniform(16, 200);
         }
@@ -158,7 +159,8 @@ private:
 
 std::string lastLogLines(const std::string& log, int count) {
     std::size_t at = log.size();
-    for (int i = 0; i <= count && at != std::string::npos && at > 0; ++i) at = log.rfind('\n', at - 1);
+    for (int i = 0; i <= count && at != std::string::npos && at > 0; ++i)
+        at = log.rfind('\n', at - 1);
     return at == std::string::npos ? log : log.substr(at + 1);
 }
 }  // namespace
@@ -260,7 +262,8 @@ SoakReport runSoak(GameHarness& game, const SoakConfig& config) {
     std::FILE* trace = nullptr;
     if (!config.tracePath.empty()) {
         trace = std::fopen(config.tracePath.c_str(), "w");
-        if (trace != nullptr) std::fprintf(trace, "# soak trace, seed %u\nseed %u\n", config.seed, config.seed);
+        if (trace != nullptr)
+            std::fprintf(trace, "# soak trace, seed %u\nseed %u\n", config.seed, config.seed);
     }
     RandomPlayer player(game, config.seed, config.lifeShare, trace);
 
@@ -290,8 +293,10 @@ SoakReport runSoak(GameHarness& game, const SoakConfig& config) {
             while (nextOpening < config.opening->inputs.size() &&
                    config.opening->inputs[nextOpening].at <= now) {
                 const std::string& what = config.opening->inputs[nextOpening++].what;
-                if (what == "press") player.press(now);
-                else if (what == "release") player.release(now);
+                if (what == "press")
+                    player.press(now);
+                else if (what == "release")
+                    player.release(now);
                 // anything else (Escape, joystick) is not for a soak
             }
         } else {
@@ -345,12 +350,14 @@ SoakReport runSoak(GameHarness& game, const SoakConfig& config) {
         }
 
         // Lives, tutorials and the memory samples.
-        if (dm.state == DungeonMaster::LIFE && previousState != DungeonMaster::LIFE) lifeStart = after;
+        if (dm.state == DungeonMaster::LIFE && previousState != DungeonMaster::LIFE)
+            lifeStart = after;
         if (dm.state == DungeonMaster::LIFE && after - lifeStart > kLongestLifeMs) {
             fail("a life has lasted " + virtualTime(after - lifeStart));
             break;
         }
-        if (dm.state == DungeonMaster::TUTORIAL && previousState == DungeonMaster::MENU) ++report.tutorials;
+        if (dm.state == DungeonMaster::TUTORIAL && previousState == DungeonMaster::MENU)
+            ++report.tutorials;
         if (dm.state == DungeonMaster::TITLE && previousState == DungeonMaster::ENDING) {
             ++report.lives;
             samplePending = true;
@@ -381,11 +388,13 @@ SoakReport runSoak(GameHarness& game, const SoakConfig& config) {
     if (report.ok) {
         const std::string log = game.logText();
         const std::size_t error = log.find("ERROR");
-        if (error != std::string::npos) fail("the log has an error: " + log.substr(error, log.find('\n', error) - error));
+        if (error != std::string::npos)
+            fail("the log has an error: " + log.substr(error, log.find('\n', error) - error));
     }
     if (report.ok) {
         std::string why;
-        if (!memoryIsFlat(report.samples, config.warmupLives, &why, &report.heapGrowthPerLife)) fail(why);
+        if (!memoryIsFlat(report.samples, config.warmupLives, &why, &report.heapGrowthPerLife))
+            fail(why);
     }
     if (trace != nullptr) {
         std::fprintf(trace, "end %u\n", game.now());

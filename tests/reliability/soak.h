@@ -12,14 +12,14 @@ struct Replay;
 // Random play through the real director on the harness's virtual clock, with
 // the game's invariants checked after every frame.
 struct SoakConfig {
-    unsigned seed = 1;               // the player's choices; the harness seeds the game
-    Uint32 virtualMs = 3600000;      // stop after this much virtual time...
-    int lives = 0;                   // ...or after this many lives (0: no limit)
-    double lifeShare = 0.5;          // of the clock's picks, LIFE; the rest are tutorials
-    int warmupLives = 2;             // lazily built state settles during these
+    unsigned seed = 1;                // the player's choices; the harness seeds the game
+    Uint32 virtualMs = 3600000;       // stop after this much virtual time...
+    int lives = 0;                    // ...or after this many lives (0: no limit)
+    double lifeShare = 0.5;           // of the clock's picks, LIFE; the rest are tutorials
+    int warmupLives = 2;              // lazily built state settles during these
     const Replay* opening = nullptr;  // inputs delivered first, then random play
-    std::string tracePath;           // when set, every input is written there as a replay
-    bool progress = false;           // a line per life on stderr
+    std::string tracePath;            // when set, every input is written there as a replay
+    bool progress = false;            // a line per life on stderr
 };
 
 // Taken on the title card after a life, once the disposal queue has drained.

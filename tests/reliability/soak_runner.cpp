@@ -20,17 +20,25 @@ int main(int argc, char** argv) {
     config.virtualMs = 3600000;
     config.progress = true;
     std::string replayPath;
-    if (const char* seed = std::getenv("HOLLOW_SOAK_SEED")) config.seed = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
+    if (const char* seed = std::getenv("HOLLOW_SOAK_SEED"))
+        config.seed = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
-        if (arg == "--seed") config.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10)), ++i;
-        else if (arg == "--hours") config.virtualMs = static_cast<Uint32>(std::atof(value) * 3600000), ++i;
-        else if (arg == "--minutes") config.virtualMs = static_cast<Uint32>(std::atof(value) * 60000), ++i;
-        else if (arg == "--lives") config.lives = std::atoi(value), ++i;
-        else if (arg == "--life-only") config.lifeShare = 1.0;
-        else if (arg == "--replay") replayPath = value, ++i;
-        else if (arg == "--trace") config.tracePath = value, ++i;
+        if (arg == "--seed")
+            config.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10)), ++i;
+        else if (arg == "--hours")
+            config.virtualMs = static_cast<Uint32>(std::atof(value) * 3600000), ++i;
+        else if (arg == "--minutes")
+            config.virtualMs = static_cast<Uint32>(std::atof(value) * 60000), ++i;
+        else if (arg == "--lives")
+            config.lives = std::atoi(value), ++i;
+        else if (arg == "--life-only")
+            config.lifeShare = 1.0;
+        else if (arg == "--replay")
+            replayPath = value, ++i;
+        else if (arg == "--trace")
+            config.tracePath = value, ++i;
         else {
             std::cerr << "usage: soak_runner [--seed N] [--hours H | --minutes M] [--lives N] "
                          "[--life-only] [--replay FILE] [--trace FILE]\n";

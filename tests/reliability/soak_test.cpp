@@ -10,7 +10,9 @@
 namespace {
 unsigned envNumber(const char* name, unsigned fallback) {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
+    return value != nullptr && *value != '\0'
+               ? static_cast<unsigned>(std::strtoul(value, nullptr, 10))
+               : fallback;
 }
 
 // An hour of random play: many lives and tutorials, every invariant after every
@@ -39,7 +41,8 @@ TEST(Soak, AnHourOfRandomPlayKeepsEveryInvariant) {
 TEST(SurfaceCensus, CountsSurfacesFromSdlAndSdlTtf) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     ASSERT_EQ(TTF_Init(), 0);
-    TTF_Font* font = TTF_OpenFont(HOLLOW_ASSETS_DIR "/fonts/Commodore 64/Commodore-64-v621c.TTF", 24);
+    TTF_Font* font =
+        TTF_OpenFont(HOLLOW_ASSETS_DIR "/fonts/Commodore 64/Commodore-64-v621c.TTF", 24);
     ASSERT_NE(font, nullptr);
     const std::size_t before = census::liveSurfaces();
     SDL_Surface* plain = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF, 0xFF00, 0xFF0000, 0);
@@ -63,8 +66,8 @@ TEST(SurfaceCensus, CountsSurfacesFromSdlAndSdlTtf) {
 TEST(SoakMemoryCriterion, TellsFlatFromGrowing) {
     struct Case {
         const char* what;
-        long long heapStep;     // added per life
-        int extraSurfaceLife;   // this life has one surface more (0: none)
+        long long heapStep;    // added per life
+        int extraSurfaceLife;  // this life has one surface more (0: none)
         bool flat;
     };
     const Case cases[] = {
@@ -78,7 +81,8 @@ TEST(SoakMemoryCriterion, TellsFlatFromGrowing) {
             LifeSample sample;
             sample.life = life;
             sample.heapBytes = 5000000 + each.heapStep * life + (life % 2) * 900;
-            sample.liveSurfaces = 40 + (each.extraSurfaceLife != 0 && life >= each.extraSurfaceLife);
+            sample.liveSurfaces =
+                40 + (each.extraSurfaceLife != 0 && life >= each.extraSurfaceLife);
             samples.push_back(sample);
         }
         std::string why;

@@ -36,7 +36,7 @@ struct Outcome {
 
 // Feeds the replay's inputs to the real main loop, frame by frame.
 class ReplayRunner {
-public:
+  public:
     explicit ReplayRunner(GameHarness& harness) : game(harness) {}
     // Runs until `end` or the loop ends; every frame, `beforeFrame` may add inputs
     // (they are recorded into `replay`, which is how traces are made).
@@ -44,9 +44,10 @@ public:
     void input(const std::string& what);  // at the current virtual time
     GameHarness& game;
     bool stop = false;
-    std::function<void()> afterFrame;  // e.g. to take pictures  // set while recording to end the trace here
+    std::function<void()>
+        afterFrame;  // e.g. to take pictures  // set while recording to end the trace here
 
-private:
+  private:
     void deliver(const std::string& what);
     Replay* recording = nullptr;
 };

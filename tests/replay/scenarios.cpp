@@ -15,7 +15,7 @@ using DM = DungeonMaster;
 
 // A simple player: what it does on each screen, by frames since it arrived there.
 class Player {
-public:
+  public:
     explicit Player(std::vector<int> clockPicks) : picks(std::move(clockPicks)) {}
 
     // Plays the epigraph of a life (false: waits on it until the life clock runs out).
@@ -42,7 +42,7 @@ public:
             runner.input("escape");
     }
 
-private:
+  private:
     bool every(int period, int downFrames) const { return frame % period < downFrames; }
 
     bool wantsDown(DM& director, ReplayRunner& runner) {
@@ -146,8 +146,8 @@ bool recordScenario(const std::string& name, unsigned seed, Recording* recording
     if (name == "life") {
         LifeTally tally;
         tally.read(recording->outcome);
-        recording->note = "visited: " + joined(tally.visited) + "; scored in: " +
-                          joined(tally.scored);
+        recording->note =
+            "visited: " + joined(tally.visited) + "; scored in: " + joined(tally.scored);
         return tally.visited.size() == 6 && tally.scored.size() == 6;
     }
     return true;

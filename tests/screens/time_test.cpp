@@ -15,7 +15,9 @@ struct Position {
     Minigame* (*picks)();
 };
 
-Minigame* none() { return nullptr; }
+Minigame* none() {
+    return nullptr;
+}
 template <typename T, T* (*get)()>
 Minigame* pick() {
     return get();
@@ -48,10 +50,11 @@ TEST(Clock, LabelsFollowTheirTabledRules) {
     struct Expected {
         int x, y;
     };
-    const Expected expected[Time::kPositions] = {
-        {384 - w / 2, 9},      {526, 78 - h / 2},  {599, 178 - h / 2}, {599, 301 - h / 2},
-        {526, 401 - h / 2},    {384 - w / 2, 474 - h}, {241 - w, 401 - h / 2},
-        {168 - w, 301 - h / 2}, {168 - w, 178 - h / 2}, {241 - w, 78 - h / 2}};
+    const Expected expected[Time::kPositions] = {{384 - w / 2, 9},       {526, 78 - h / 2},
+                                                 {599, 178 - h / 2},     {599, 301 - h / 2},
+                                                 {526, 401 - h / 2},     {384 - w / 2, 474 - h},
+                                                 {241 - w, 401 - h / 2}, {168 - w, 301 - h / 2},
+                                                 {168 - w, 178 - h / 2}, {241 - w, 78 - h / 2}};
     for (int i = 0; i < Time::kPositions; ++i) {
         const SDL_Rect label = Time::labelRect(i, w, h);
         EXPECT_EQ(label.x, expected[i].x) << "position " << i;

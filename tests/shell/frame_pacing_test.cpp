@@ -10,7 +10,7 @@
 namespace {
 // A clock whose reads follow a script, so a frame can take any time we like.
 class ScriptedClock : public Clock {
-public:
+  public:
     explicit ScriptedClock(std::vector<Uint32> script) : reads(std::move(script)) {}
     Uint32 ticks() override { return next < reads.size() ? reads[next++] : reads.back(); }
     void delay(Uint32 ms) override { delays.push_back(ms); }

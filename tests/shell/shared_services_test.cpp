@@ -27,13 +27,11 @@ TEST_P(CellRect, MapsCellsToPixels) {
     EXPECT_EQ(rect.h, c.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grid, CellRect,
-                         testing::Values(CellCase{0, 0, 0, 132, 51, 4, 3},
-                                         CellCase{125, 125, 0, 632, 426, 4, 3},
-                                         CellCase{6, 60, 0, 156, 231, 4, 3},
-                                         CellCase{126, 0, -1, 0, 0, 0, 0},
-                                         CellCase{0, 126, -1, 0, 0, 0, 0},
-                                         CellCase{0xFFFFFFFFu, 3, -1, 0, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Grid, CellRect,
+    testing::Values(CellCase{0, 0, 0, 132, 51, 4, 3}, CellCase{125, 125, 0, 632, 426, 4, 3},
+                    CellCase{6, 60, 0, 156, 231, 4, 3}, CellCase{126, 0, -1, 0, 0, 0, 0},
+                    CellCase{0, 126, -1, 0, 0, 0, 0}, CellCase{0xFFFFFFFFu, 3, -1, 0, 0, 0, 0}));
 
 TEST(FramedBackground, FrameSurroundsThePlayfield) {
     SDL_Init(0);

@@ -38,8 +38,7 @@ TEST(StartupFailure, MissingFontLogsTheThreeLinesInOrder) {
         "ERROR: DungeonMaster failed to initialise properly!\n";
     const std::size_t at = log.find(fonts);
     ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.substr(0, at),
-              "LOG: Log file initialised!\nWARNING: No joystick detected!\n");
+    EXPECT_EQ(log.substr(0, at), "LOG: Log file initialised!\nWARNING: No joystick detected!\n");
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
     fs::remove_all(dir);
 }
@@ -56,7 +55,8 @@ TEST(StartupFailure, AudioThatCannotOpenLogsTheMixerLine) {
     const std::string log = readFile(dir + "/omrel.log");
     EXPECT_NE(log.find("ERROR: Could not initialise the SDL_mixer library ("), std::string::npos)
         << log;
-    EXPECT_NE(log.find("ERROR: Problems with SDL initialisation! Quitting...\n"), std::string::npos);
+    EXPECT_NE(log.find("ERROR: Problems with SDL initialisation! Quitting...\n"),
+              std::string::npos);
     fs::remove_all(dir);
 }
 }  // namespace

@@ -25,7 +25,7 @@ constexpr int kWindowMs = 10;
 constexpr double kAudibleRms = 300.0;
 
 class SoundHeard : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = makeGameDir({});
         audioFile = dir + "/audio.raw";
@@ -58,7 +58,8 @@ protected:
         std::ifstream file(audioFile, std::ios::binary);
         std::vector<Sint16> samples;
         Sint16 sample = 0;
-        while (file.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+        while (file.read(reinterpret_cast<char*>(&sample), sizeof sample))
+            samples.push_back(sample);
         const std::size_t window = kWindowMs * 44100 / 1000 * 2;
         std::vector<double> rms;
         for (std::size_t at = 0; at + window <= samples.size(); at += window) {

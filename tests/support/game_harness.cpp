@@ -144,16 +144,24 @@ std::string GameHarness::logText() const {
     return text.str();
 }
 
-Uint32 GameHarness::pixel(int x, int y) const { return surfacePixel(getDirector()->screen, x, y); }
+Uint32 GameHarness::pixel(int x, int y) const {
+    return surfacePixel(getDirector()->screen, x, y);
+}
 
 Uint32 surfacePixel(SDL_Surface* surface, int x, int y) {
     SDL_LockSurface(surface);
     const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
     Uint32 value = 0;
     switch (surface->format->BytesPerPixel) {
-        case 4: value = reinterpret_cast<const Uint32*>(row)[x]; break;
-        case 2: value = reinterpret_cast<const Uint16*>(row)[x]; break;
-        default: value = row[x * surface->format->BytesPerPixel]; break;
+        case 4:
+            value = reinterpret_cast<const Uint32*>(row)[x];
+            break;
+        case 2:
+            value = reinterpret_cast<const Uint16*>(row)[x];
+            break;
+        default:
+            value = row[x * surface->format->BytesPerPixel];
+            break;
     }
     SDL_UnlockSurface(surface);
     Uint8 r = 0, g = 0, b = 0;

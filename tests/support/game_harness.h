@@ -18,11 +18,11 @@ class Minigame;
 // The game's screens are process-wide, so boot one harness per test process (CTest
 // runs every test in a process of its own).
 class GameHarness {
-public:
+  public:
     struct Options {
         unsigned seed = 1;
-        std::vector<std::string> missingAssets;               // relative to assets/
-        std::map<std::string, std::string> replacedAssets;    // relative path -> bytes
+        std::vector<std::string> missingAssets;             // relative to assets/
+        std::map<std::string, std::string> replacedAssets;  // relative path -> bytes
     };
 
     GameHarness();
@@ -40,15 +40,15 @@ public:
     void press() { pushKey(SDLK_x, true); }
     void release() { pushKey(SDLK_x, false); }
 
-    bool frame();                  // one frame of the main loop; false once it ended
-    int frames(int count);         // frames actually run
-    void runFor(Uint32 ms);        // frames until this much virtual time has passed
+    bool frame();            // one frame of the main loop; false once it ended
+    int frames(int count);   // frames actually run
+    void runFor(Uint32 ms);  // frames until this much virtual time has passed
     bool runUntil(const std::function<bool()>& done, Uint32 limitMs);
-    void tap();                    // press, a frame, release, a frame
+    void tap();  // press, a frame, release, a frame
 
     // Makes `screen` current as the director would, in the given state.
     void enter(Minigame* screen, int state);
-    int quit();                    // the normal shutdown; its exit code
+    int quit();  // the normal shutdown; its exit code
 
     Uint32 now() { return platform->clock.ticks(); }
     DungeonMaster& director() { return *getDirector(); }
@@ -60,7 +60,7 @@ public:
     Uint32 pixel(int x, int y) const;
     const std::string& workDir() const { return dir; }
 
-private:
+  private:
     std::unique_ptr<VirtualPlatform> platform;
     std::string dir;
     std::string previousDir;

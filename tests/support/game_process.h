@@ -5,11 +5,11 @@
 
 // The real game binary run as a child process, as a player would start it.
 struct ProcessResult {
-    bool exited = false;     // false: killed by a signal or by the time limit
-    int exitCode = -1;       // 0..255
+    bool exited = false;  // false: killed by a signal or by the time limit
+    int exitCode = -1;    // 0..255
     int signal = 0;
     bool timedOut = false;
-    std::string output;      // standard output and error
+    std::string output;  // standard output and error
 };
 
 // Runs the game in `workDir` with extra "NAME=value" environment entries, killing
@@ -21,7 +21,7 @@ std::string readFile(const std::string& path);
 
 // A game started in the background, for tests that talk to its window.
 class GameProcess {
-public:
+  public:
     GameProcess(const std::string& workDir, const std::vector<std::string>& env);
     ~GameProcess();  // kills it if still running
     GameProcess(const GameProcess&) = delete;
@@ -30,7 +30,7 @@ public:
     bool running();
     ProcessResult wait(int limitMs);
 
-private:
+  private:
     int pid = -1;
     std::string outputPath;
     bool reaped = false;

@@ -7,7 +7,7 @@
 // A private Xvfb server for tests of the real window, driven with xdotool and
 // read back with screenshots.
 class XDisplay {
-public:
+  public:
     XDisplay();
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
@@ -27,7 +27,7 @@ public:
     // A screenshot of the window, loaded as a surface (the caller frees it).
     SDL_Surface* screenshot(const std::string& window) const;
 
-private:
+  private:
     int number = -1;
     int pid = -1;
     std::string shotPath;

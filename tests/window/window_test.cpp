@@ -17,7 +17,7 @@ constexpr int kWindowLimitMs = 15000;
 
 // The real binary in a real X window, played through real key events.
 class RealWindow : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(display.ready()) << "Xvfb did not start";
         dir = makeGameDir(options);
@@ -62,7 +62,9 @@ protected:
     std::string window;
 };
 
-bool isWhite(SDL_Surface* shot, int x, int y) { return surfacePixel(shot, x, y) == 0xFFFFFF; }
+bool isWhite(SDL_Surface* shot, int x, int y) {
+    return surfacePixel(shot, x, y) == 0xFFFFFF;
+}
 
 int whitePixelsIn(SDL_Surface* shot, int x0, int y0, int x1, int y1) {
     int count = 0;
@@ -78,12 +80,12 @@ TEST_F(RealWindow, TitleCardTypesItselfAndBlinksItsBlock) {
     EXPECT_EQ(first->h, 480);
     SDL_FreeSurface(first);
     // The heading's letters appear around the centre line, then the block blinks.
-    EXPECT_TRUE(waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 0, 150, 768, 330) > 2000; },
-                               8000));
-    EXPECT_TRUE(waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 32 * 32; },
-                               8000));
-    EXPECT_TRUE(waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 0; },
-                               3000));
+    EXPECT_TRUE(waitForPicture(
+        [](SDL_Surface* s) { return whitePixelsIn(s, 0, 150, 768, 330) > 2000; }, 8000));
+    EXPECT_TRUE(waitForPicture(
+        [](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 32 * 32; }, 8000));
+    EXPECT_TRUE(waitForPicture(
+        [](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 0; }, 3000));
 }
 
 TEST_F(RealWindow, ClockShowsItsTenMarkers) {
@@ -139,8 +141,8 @@ TEST(RealWindowStartup, MissingAssetEndsWithMinusOneAndItsErrorLine) {
     GameHarness::Options options;
     options.missingAssets = {"images/time/kidshand.png"};
     const std::string dir = makeGameDir(options);
-    const ProcessResult run = runGameProcess(
-        dir, {display.env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, 15000);
+    const ProcessResult run =
+        runGameProcess(dir, {display.env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, 15000);
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.exitCode, 255);
     const std::string log = readFile(dir + "/omrel.log");
