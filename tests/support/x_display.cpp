@@ -11,33 +11,60 @@
 
 #include "SDL_image.h"
 
+namespace {
+constexpr int kServerAttempts = 4;
+constexpr int kAnswerTries = 60;  // 50 ms apart
+constexpr int kFirstDisplay = 140;
+constexpr int kDisplayRange = 700;
+}  // namespace
+
 XDisplay::XDisplay() {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        const std::string fd = std::to_string(pipeFds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    char buffer[16] = {};
-    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer - 1);
-    close(pipeFds[0]);
-    if (got > 0) number = std::atoi(buffer);
     shotPath = "/tmp/hollow-orchard-shot-" + std::to_string(getpid()) + ".png";
+    // A server that does not answer (its number taken, or it died) is replaced.
+    for (int attempt = 0; attempt < kServerAttempts && number < 0; ++attempt) {
+        if (startServer() && answers()) return;
+        stopServer();
+        number = -1;
+    }
 }
 
-XDisplay::~XDisplay() {
+// A display number of our own, away from the usual ones; a busy number just fails
+// to answer and the next attempt takes another.
+bool XDisplay::startServer() {
+    static int attempt = 0;
+    const int candidate = kFirstDisplay + (getpid() * 7 + attempt++ * 13) % kDisplayRange;
+    pid = fork();
+    if (pid == 0) {
+        const std::string name = ":" + std::to_string(candidate);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return false;
+    number = candidate;
+    return true;
+}
+
+bool XDisplay::answers() const {
+    for (int tries = 0; tries < kAnswerTries; ++tries) {
+        if (!run("xdotool getdisplaygeometry").empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void XDisplay::stopServer() {
     if (pid > 0) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
-    std::remove(shotPath.c_str());
+    pid = -1;
 }
 
+XDisplay::~XDisplay() {
+    stopServer();
+    std::remove(shotPath.c_str());
+}
 std::string XDisplay::run(const std::string& command) const {
     const std::string line = "DISPLAY=" + name() + " " + command + " 2>/dev/null";
     std::string out;

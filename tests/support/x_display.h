@@ -28,6 +28,10 @@ class XDisplay {
     SDL_Surface* screenshot(const std::string& window) const;
 
   private:
+    bool startServer();
+    bool answers() const;
+    void stopServer();
+
     int number = -1;
     int pid = -1;
     std::string shotPath;

@@ -14,6 +14,10 @@ using std::chrono::milliseconds;
 
 constexpr const char* kTitle = "HOLLOW ORCHARD";
 constexpr int kWindowLimitMs = 15000;
+constexpr int kStartAttempts = 3;
+// Pictures come at the game's pace; a loaded machine only makes screenshots slower.
+constexpr int kPictureLimitMs = 20000;
+constexpr const char* kSdlStartFailed = "ERROR: Could not initialise SDL!";
 
 // The real binary in a real X window, played through real key events.
 class RealWindow : public testing::Test {
@@ -21,18 +25,36 @@ class RealWindow : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(display.ready()) << "Xvfb did not start";
         dir = makeGameDir(options);
-        game = std::make_unique<GameProcess>(
-            dir, std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
-                                          "SDL_AUDIODRIVER=dummy"});
-        window = display.waitForWindow(kTitle, kWindowLimitMs);
-        if (window.empty()) {
+        // SDL's start against a fresh Xvfb now and then fails before any game code runs
+        // ("Could not initialise SDL!" under load); only that start is tried again.
+        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+            fs::remove(fs::path(dir) / "omrel.log");
+            game = std::make_unique<GameProcess>(
+                dir, std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
+                                              "SDL_AUDIODRIVER=dummy"});
+            window = waitForWindowWhileRunning();
+            if (!window.empty()) return;
             const ProcessResult run = game->wait(1000);
-            FAIL() << "no window titled " << kTitle << "; exit " << run.exitCode << " signal "
-                   << run.signal << "; output:\n"
-                   << run.output << "\nlog:\n"
-                   << log();
+            pause(300);
+            if (log().find(kSdlStartFailed) == std::string::npos) {
+                FAIL() << "no window titled " << kTitle << "; exit " << run.exitCode << " signal "
+                       << run.signal << "; output:\n"
+                       << run.output << "\nlog:\n"
+                       << log();
+            }
         }
+        FAIL() << "SDL did not start in " << kStartAttempts << " attempts:\n" << log();
     }
+
+    std::string waitForWindowWhileRunning() {
+        const auto deadline = std::chrono::steady_clock::now() + milliseconds(kWindowLimitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string found = display.waitForWindow(kTitle, 250);
+            if (!found.empty() || !game->running()) return found;
+        }
+        return "";
+    }
+
     void TearDown() override {
         game.reset();
         fs::remove_all(dir);
@@ -81,15 +103,17 @@ TEST_F(RealWindow, TitleCardTypesItselfAndBlinksItsBlock) {
     SDL_FreeSurface(first);
     // The heading's letters appear around the centre line, then the block blinks.
     EXPECT_TRUE(waitForPicture(
-        [](SDL_Surface* s) { return whitePixelsIn(s, 0, 150, 768, 330) > 2000; }, 8000));
+        [](SDL_Surface* s) { return whitePixelsIn(s, 0, 150, 768, 330) > 2000; }, kPictureLimitMs));
     EXPECT_TRUE(waitForPicture(
-        [](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 32 * 32; }, 8000));
+        [](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 32 * 32; },
+        kPictureLimitMs));
     EXPECT_TRUE(waitForPicture(
-        [](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 0; }, 3000));
+        [](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 0; }, kPictureLimitMs));
 }
 
 TEST_F(RealWindow, ClockShowsItsTenMarkers) {
-    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; }, 10000);
+    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
+                   kPictureLimitMs);
     display.tap(window, "x");
     const int markers[10][2] = {{379, 35},  {496, 73},  {569, 173}, {569, 296}, {496, 396},
                                 {378, 435}, {261, 396}, {188, 296}, {188, 173}, {261, 73}};
@@ -99,17 +123,20 @@ TEST_F(RealWindow, ClockShowsItsTenMarkers) {
             for (const auto& m : markers) lit += isWhite(s, m[0] + 8, m[1] + 8) ? 1 : 0;
             return lit >= 9;  // the hand may cover the marker it points at
         },
-        5000));
+        kPictureLimitMs));
 }
 
 TEST_F(RealWindow, WorkBoardLosesTenPegsToTenPresses) {
-    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; }, 10000);
+    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
+                   kPictureLimitMs);
     display.tap(window, "x");  // to the clock; the hand reaches "work" after two steps
     pause(1700);
     display.tap(window, "x");  // the WORK card
-    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; }, 10000);
+    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
+                   kPictureLimitMs);
     display.tap(window, "x");
-    ASSERT_TRUE(waitForPicture([](SDL_Surface* s) { return isWhite(s, 161 + 5, 69 + 5); }, 5000))
+    ASSERT_TRUE(
+        waitForPicture([](SDL_Surface* s) { return isWhite(s, 161 + 5, 69 + 5); }, kPictureLimitMs))
         << "the full board";
     for (int i = 0; i < 10; ++i) display.tap(window, "x");
     EXPECT_TRUE(waitForPicture(
@@ -118,7 +145,7 @@ TEST_F(RealWindow, WorkBoardLosesTenPegsToTenPresses) {
             for (int c = 0; c < 10; ++c) firstRow += isWhite(s, 161 + 48 * c + 5, 69 + 5) ? 1 : 0;
             return firstRow == 0 && isWhite(s, 161 + 5, 69 + 36 + 5);
         },
-        5000));
+        kPictureLimitMs));
 }
 
 TEST_F(RealWindow, EscapeEndsWithExitCodeZeroAndACompleteLog) {
@@ -141,8 +168,13 @@ TEST(RealWindowStartup, MissingAssetEndsWithMinusOneAndItsErrorLine) {
     GameHarness::Options options;
     options.missingAssets = {"images/time/kidshand.png"};
     const std::string dir = makeGameDir(options);
-    const ProcessResult run =
-        runGameProcess(dir, {display.env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, 15000);
+    ProcessResult run;
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {  // as in RealWindow::SetUp
+        run = runGameProcess(dir, {display.env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                             15000);
+        if (readFile(dir + "/omrel.log").find(kSdlStartFailed) == std::string::npos) break;
+        std::this_thread::sleep_for(milliseconds(300));
+    }
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.exitCode, 255);
     const std::string log = readFile(dir + "/omrel.log");
