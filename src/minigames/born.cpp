@@ -96,10 +96,17 @@ void Born::decay(Uint32 now) {
     lastChangeAt = now;
 }
 
+// The background is copied only around the band, which covers the rest.
 void Born::draw() {
-    blitAt(background, screen, 0, 0);
     const int halfWidth = kBandPixelsPerContraction * static_cast<int>(contractions);
-    fillRect(screen,
-             makeRect(kBandCentreX - halfWidth, Playfield::top, 2 * halfWidth, Playfield::height),
-             white);
+    const SDL_Rect band =
+        makeRect(kBandCentreX - halfWidth, Playfield::top, 2 * halfWidth, Playfield::height);
+    const int bandRight = band.x + band.w;
+    copyArea(background, screen, makeRect(0, 0, kWindowWidth, Playfield::top));
+    copyArea(background, screen, makeRect(0, Playfield::top, band.x, Playfield::height));
+    copyArea(background, screen,
+             makeRect(bandRight, Playfield::top, kWindowWidth - bandRight, Playfield::height));
+    copyArea(background, screen,
+             makeRect(0, Playfield::bottom, kWindowWidth, kWindowHeight - Playfield::bottom));
+    fillRect(screen, band, white);
 }

@@ -1,6 +1,8 @@
 #include "screens/fuzz.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "director/dungeon_master.h"
@@ -9,6 +11,27 @@
 namespace {
 constexpr const char* kStaticSound = "sounds/fuzz/static.ogg";
 constexpr int kLoopForever = -1;
+
+// One draw per cell, row by row; the cells are written straight into the pixels
+// (a cell's other rows repeat its first) instead of through 30,720 fill calls.
+void paintStatic(SDL_Surface* frame) {
+    const Uint32 colours[2] = {mapColour(frame, black), mapColour(frame, white)};
+    const int rows = kWindowHeight / Fuzz::kCellHeight;
+    const int columns = kWindowWidth / Fuzz::kCellWidth;
+    const std::size_t rowBytes = static_cast<std::size_t>(columns * Fuzz::kCellWidth) * 4;
+    SDL_LockSurface(frame);
+    Uint8* pixels = static_cast<Uint8*>(frame->pixels);
+    for (int row = 0; row < rows; ++row) {
+        Uint8* firstLine = pixels + row * Fuzz::kCellHeight * frame->pitch;
+        Uint32* cells = reinterpret_cast<Uint32*>(firstLine);
+        for (int column = 0; column < columns; ++column)
+            std::fill_n(cells + column * Fuzz::kCellWidth, Fuzz::kCellWidth,
+                        colours[std::rand() % 2]);
+        for (int line = 1; line < Fuzz::kCellHeight; ++line)
+            std::memcpy(firstLine + line * frame->pitch, firstLine, rowBytes);
+    }
+    SDL_UnlockSurface(frame);
+}
 }  // namespace
 
 Fuzz* getFuzz() {
@@ -25,14 +48,7 @@ int Fuzz::init() {
             log->writef("ERROR: Could not create FUZZ surface (%s)!\n", SDL_GetError());
             return -1;
         }
-        const Uint32 colours[2] = {mapColour(frame, black), mapColour(frame, white)};
-        for (int row = 0; row < kWindowHeight / kCellHeight; ++row) {
-            for (int column = 0; column < kWindowWidth / kCellWidth; ++column) {
-                SDL_Rect cell =
-                    makeRect(column * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight);
-                SDL_FillRect(frame, &cell, colours[std::rand() % 2]);
-            }
-        }
+        paintStatic(frame);
         frames.push_back(frame);
     }
     staticSound = loadSound(kStaticSound);

@@ -1,5 +1,6 @@
 #include "screens/time.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "director/dungeon_master.h"
@@ -37,6 +38,31 @@ constexpr float kDegreesPerPosition = 36.0f;
 // The marker's corner sits 5 px up and left of its anchor.
 constexpr double kMarkerCornerX = 379.0;
 constexpr double kMarkerCornerY = 235.0;
+
+// The smallest rectangle holding every pixel that is not the colour key: blitting
+// only that much of a hand draws the same, without testing the empty window.
+SDL_Rect opaqueArea(SDL_Surface* hand) {
+    SDL_Rect whole = makeRect(0, 0, hand->w, hand->h);
+    if (hand->format->BytesPerPixel != 4 || SDL_LockSurface(hand) != 0) return whole;
+    // The key is matched on colour alone, as the blit matches it.
+    const Uint32 colourBits = hand->format->Rmask | hand->format->Gmask | hand->format->Bmask;
+    const Uint32 key = hand->format->colorkey & colourBits;
+    int left = hand->w, top = hand->h, right = -1, bottom = -1;
+    for (int y = 0; y < hand->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(hand->pixels) + y * hand->pitch);
+        for (int x = 0; x < hand->w; ++x) {
+            if ((row[x] & colourBits) == key) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    SDL_UnlockSurface(hand);
+    if (right < 0) return makeRect(0, 0, 0, 0);
+    return makeRect(left, top, right - left + 1, bottom - top + 1);
+}
 
 double singlePrecision(double value) {
     return static_cast<float>(value);
@@ -143,6 +169,7 @@ int Time::loadHand(int position) {
     }
     SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY,
                     SDL_MapRGB(hands[position]->format, 255, 0, 0));
+    handAreas[position] = opaqueArea(hands[position]);
     return 0;
 }
 
@@ -198,5 +225,8 @@ void Time::draw() {
     for (int position = 0; position < kPositions; ++position) {
         blitAt(labels[position], screen, labelRects[position].x, labelRects[position].y);
     }
-    blitAt(hands[handPosition], screen, 0, 0);
+    SDL_Rect area = handAreas[handPosition];
+    if (area.w == 0 || area.h == 0) return;
+    SDL_Rect destination = makeRect(area.x, area.y, 0, 0);
+    SDL_BlitSurface(hands[handPosition], &area, screen, &destination);
 }

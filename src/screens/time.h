@@ -32,6 +32,8 @@ class Time : public Minigame {
     bool lifeChosen = false;
     bool quitChosen = false;
     std::array<SDL_Surface*, kPositions> hands{};
+    // The part of each hand that is not transparent.
+    std::array<SDL_Rect, kPositions> handAreas{};
     Uint32 handPosition = 0;
     Uint32 lastStepAt = 0;
     Mix_Chunk* tickSound = nullptr;

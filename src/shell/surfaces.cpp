@@ -1,26 +1,139 @@
 #include "shell/surfaces.h"
 
+#include <algorithm>
+#include <cstring>
+
 SDL_Surface* createGameSurface(int width, int height) {
     return SDL_CreateRGBSurface(kSurfaceFlags, width, height, kSurfaceDepth, kRedMask, kGreenMask,
                                 kBlueMask, kAlphaMask);
 }
 
+// SDL_MapRGB's own sum for a format without a palette; through the compatibility
+// layer each call first rebuilds the format, which the many fills of a frame felt.
 Uint32 mapColour(const SDL_Surface* surface, SDL_Color colour) {
-    return SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
+    const SDL_PixelFormat* f = surface->format;
+    if (f->palette != nullptr || f->BytesPerPixel != 4)
+        return SDL_MapRGB(f, colour.r, colour.g, colour.b);
+    return (static_cast<Uint32>(colour.r >> f->Rloss) << f->Rshift) |
+           (static_cast<Uint32>(colour.g >> f->Gloss) << f->Gshift) |
+           (static_cast<Uint32>(colour.b >> f->Bloss) << f->Bshift) | f->Amask;
 }
 
+namespace {
+// The part of `area` inside the clip rectangle, as edges; empty when right <= left.
+struct Span {
+    int left, top, right, bottom;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+Span clipped(int x, int y, int width, int height, const SDL_Rect& clip) {
+    return {std::max(x, static_cast<int>(clip.x)), std::max(y, static_cast<int>(clip.y)),
+            std::min(x + width, clip.x + clip.w), std::min(y + height, clip.y + clip.h)};
+}
+
+Uint32* pixelAt(SDL_Surface* surface, int x, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + x;
+}
+
+// How an opaque 32-bit source reaches a 32-bit target without SDL's blitter: the
+// game's own layout (red lowest) and the usual window layout (red highest) differ
+// only in where red and blue sit.
+enum class PlainCopy { None, Same, SwapRedBlue };
+
+PlainCopy plainCopyFor(const SDL_Surface* source, const SDL_Surface* target) {
+    const SDL_PixelFormat* from = source->format;
+    const SDL_PixelFormat* to = target->format;
+    if ((source->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) != 0 || from->BytesPerPixel != 4 ||
+        to->BytesPerPixel != 4 || from->Amask != 0 || to->Amask != 0 || SDL_MUSTLOCK(source) ||
+        SDL_MUSTLOCK(target) || from->Gmask != to->Gmask)
+        return PlainCopy::None;
+    if (from->Rmask == to->Rmask && from->Bmask == to->Bmask) return PlainCopy::Same;
+    const bool swapped = from->Rmask == to->Bmask && from->Bmask == to->Rmask;
+    const bool outerBytes = (from->Rmask == 0x000000FF && from->Bmask == 0x00FF0000) ||
+                            (from->Rmask == 0x00FF0000 && from->Bmask == 0x000000FF);
+    return swapped && outerBytes && from->Gmask == 0x0000FF00 ? PlainCopy::SwapRedBlue
+                                                              : PlainCopy::None;
+}
+
+// Where the low byte (0x000000FF) and the third (0x00FF0000) lie in memory.
+constexpr int kLowByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0 : 3;
+constexpr int kSecondByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 1 : 2;
+constexpr int kThirdByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 2 : 1;
+constexpr int kHighByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+
+// Written byte by byte so the compiler turns it into one shuffle per vector; where
+// the processor has wider vectors the wider copy is picked at load time.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void swapRedBlue(Uint8* __restrict to, const Uint8* __restrict from, int pixels) {
+    for (int i = 0; i < 4 * pixels; i += 4) {
+        to[i + kLowByte] = from[i + kThirdByte];
+        to[i + kSecondByte] = from[i + kSecondByte];
+        to[i + kThirdByte] = from[i + kLowByte];
+        to[i + kHighByte] = from[i + kHighByte];
+    }
+}
+
+void copyRow(Uint32* to, const Uint32* from, int pixels, PlainCopy kind) {
+    if (kind == PlainCopy::Same)
+        std::memcpy(to, from, static_cast<std::size_t>(pixels) * sizeof(Uint32));
+    else
+        swapRedBlue(reinterpret_cast<Uint8*>(to), reinterpret_cast<const Uint8*>(from), pixels);
+}
+
+// Copies `span` of the target from the source pixel that lies (dx, dy) before it.
+void copySpan(SDL_Surface* source, SDL_Surface* target, Span span, int dx, int dy, PlainCopy kind) {
+    for (int y = span.top; y < span.bottom; ++y)
+        copyRow(pixelAt(target, span.left, y), pixelAt(source, span.left - dx, y - dy),
+                span.right - span.left, kind);
+}
+}  // namespace
+
+// SDL's own fill streams past the cache, which costs dearly for the small
+// rectangles drawn every frame; plain stores give the same pixels.
 void fillRect(SDL_Surface* surface, SDL_Rect rect, SDL_Color colour) {
-    SDL_FillRect(surface, &rect, mapColour(surface, colour));
+    const Uint32 pixel = mapColour(surface, colour);
+    if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) {
+        SDL_FillRect(surface, &rect, pixel);
+        return;
+    }
+    const Span span = clipped(rect.x, rect.y, rect.w, rect.h, surface->clip_rect);
+    if (span.empty()) return;
+    for (int y = span.top; y < span.bottom; ++y)
+        std::fill(pixelAt(surface, span.left, y), pixelAt(surface, span.right, y), pixel);
 }
 
 void fillSurface(SDL_Surface* surface, SDL_Color colour) {
     SDL_FillRect(surface, nullptr, mapColour(surface, colour));
 }
 
+// SDL's copy streams past the cache, so everything drawn over a background
+// afterwards missed it; its converting blit is slower still. Same pixels.
 void blitAt(SDL_Surface* source, SDL_Surface* target, int x, int y) {
     if (source == nullptr) return;
-    SDL_Rect destination = makeRect(x, y, 0, 0);
-    SDL_BlitSurface(source, nullptr, target, &destination);
+    const PlainCopy kind = plainCopyFor(source, target);
+    if (kind == PlainCopy::None) {
+        SDL_Rect destination = makeRect(x, y, 0, 0);
+        SDL_BlitSurface(source, nullptr, target, &destination);
+        return;
+    }
+    const Span span = clipped(x, y, source->w, source->h, target->clip_rect);
+    if (!span.empty()) copySpan(source, target, span, x, y, kind);
+}
+
+void copyArea(SDL_Surface* source, SDL_Surface* target, SDL_Rect area) {
+    if (source == nullptr || area.w == 0 || area.h == 0) return;
+    const PlainCopy kind = plainCopyFor(source, target);
+    if (kind == PlainCopy::None) {
+        SDL_Rect destination = area;
+        SDL_BlitSurface(source, &area, target, &destination);
+        return;
+    }
+    const Span inTarget = clipped(area.x, area.y, area.w, area.h, target->clip_rect);
+    const Span span = clipped(inTarget.left, inTarget.top, inTarget.right - inTarget.left,
+                              inTarget.bottom - inTarget.top, makeRect(0, 0, source->w, source->h));
+    if (!span.empty()) copySpan(source, target, span, 0, 0, kind);
 }
 
 bool rectsOverlap(const SDL_Rect& a, const SDL_Rect& b) {

@@ -16,6 +16,8 @@ void fillRect(SDL_Surface* surface, SDL_Rect rect, SDL_Color colour);
 void fillSurface(SDL_Surface* surface, SDL_Color colour);
 // Blits the whole source with its corner at (x, y); a null source draws nothing.
 void blitAt(SDL_Surface* source, SDL_Surface* target, int x, int y);
+// Copies one area of the source to the same place on the target.
+void copyArea(SDL_Surface* source, SDL_Surface* target, SDL_Rect area);
 // Two rectangles overlap when each starts before the other ends on both axes.
 bool rectsOverlap(const SDL_Rect& a, const SDL_Rect& b);
 SDL_Rect makeRect(int x, int y, int width, int height);
