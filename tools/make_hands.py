@@ -19,6 +19,9 @@ OUT_DIR = os.path.join(ROOT, "assets", "images", "time")
 SIZE = (768, 480)
 CENTRE = (384, 240)
 RED, WHITE, BLACK = (255, 0, 0), (255, 255, 255), (0, 0, 0)
+# Saved with a three-colour palette: a quarter of the pixel data of RGB to inflate
+# and unfilter at start-up, and the same colours once converted for the window.
+PALETTE = [RED, WHITE, BLACK]
 
 # Position name and top-left corner of its 10x10 marker, clockwise from top.
 POSITIONS = [
@@ -45,14 +48,16 @@ def disc(draw, centre, radius, colour):
 
 
 def draw_hand(tip):
-    img = Image.new("RGB", SIZE, RED)
+    img = Image.new("P", SIZE, PALETTE.index(RED))
+    img.putpalette([channel for colour in PALETTE for channel in colour])
     d = ImageDraw.Draw(img)  # plain draw: no antialiasing
     cap = BAR // 2
     # Outline first, then the white body on top of it.
     for colour, grow in ((BLACK, EDGE), (WHITE, 0)):
-        d.line((CENTRE, tip), fill=colour, width=BAR + 2 * grow)
-        disc(d, tip, cap + grow, colour)
-        disc(d, CENTRE, HUB + grow, colour)
+        index = PALETTE.index(colour)
+        d.line((CENTRE, tip), fill=index, width=BAR + 2 * grow)
+        disc(d, tip, cap + grow, index)
+        disc(d, CENTRE, HUB + grow, index)
     return img
 
 
@@ -61,7 +66,7 @@ def main():
     for name, (x, y) in POSITIONS:
         tip = (x + 5, y + 5)  # centre of the marker
         img = draw_hand(tip)
-        colours = {c for _, c in img.getcolors(maxcolors=16) or []}
+        colours = {c for _, c in img.convert("RGB").getcolors(maxcolors=16) or []}
         assert colours <= {RED, WHITE, BLACK}, (name, colours)
         img.save(os.path.join(OUT_DIR, name + "hand.png"), optimize=True)
     print("wrote", len(POSITIONS), "hands to", OUT_DIR)

@@ -61,9 +61,9 @@ TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
         ASSERT_NE(img, nullptr) << IMG_GetError();
         ASSERT_EQ(img->w, kW);
         ASSERT_EQ(img->h, kH);
-        // An alpha channel would defeat the colour key.
+        // Alpha or a transparent palette entry would fight the colour key.
         EXPECT_EQ(img->format->Amask, 0u) << "image has alpha";
-        ASSERT_GE(img->format->BytesPerPixel, 3);
+        EXPECT_EQ(img->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA), 0u) << "image has transparency";
         SDL_LockSurface(img);
 
         const int tip_x = c.marker_x + kMarker / 2;
