@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test headless,
+# Installs what is missing, builds the game, its tests and its benchmarks with warnings as
+# errors, runs every test headless (the benchmarks are only built; tools/bench.sh runs them),
 # then every further stage in tools/test.d (in name order).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -7,7 +8,7 @@ hollow_install_packages "${HOLLOW_PACKAGES[@]}"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 build="$HOLLOW_ROOT/build-tests"
-hollow_build "$build" -DHOLLOW_WERROR=ON -DHOLLOW_TESTS=ON
+hollow_build "$build" -DHOLLOW_WERROR=ON -DHOLLOW_TESTS=ON -DHOLLOW_BENCH=ON
 (cd "$build" && ctest -j "$(nproc)" --output-on-failure --timeout 600)
 
 for stage in "$HOLLOW_ROOT"/tools/test.d/*.sh; do
