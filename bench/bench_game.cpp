@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "shell/game.h"
+#include "support/input_events.h"
 
 namespace fs = std::filesystem;
 
@@ -34,10 +35,5 @@ BenchGame::~BenchGame() {
 }
 
 void BenchGame::pushKey(SDLKey key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.type = event.type;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
+    pushKeyEvent(key, down);
 }

@@ -18,6 +18,7 @@
 #include "shell/game.h"
 #include "shell/surfaces.h"
 #include "support/game_harness.h"
+#include "support/input_events.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -54,14 +55,7 @@ class RealMixer : public testing::Test {
         ASSERT_TRUE(runFrame());
     }
 
-    void button(bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.type = event.type;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = SDLK_x;
-        SDL_PushEvent(&event);
-    }
+    void button(bool down) { pushKeyEvent(SDLK_x, down); }
 
     // Real frames (16 ms each) until `done`, for at most `limitMs` of real time.
     bool framesUntil(const std::function<bool()>& done, int limitMs) {

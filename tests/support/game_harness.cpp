@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "shell/game.h"
+#include "support/input_events.h"
 
 namespace fs = std::filesystem;
 
@@ -65,22 +66,11 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::pushKey(SDLKey key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.type = event.type;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
+    pushKeyEvent(key, down);
 }
 
 void GameHarness::pushJoystickButton(Uint8 button, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = button;
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
+    pushJoystickButtonEvent(button, down);
 }
 
 bool GameHarness::frame() {
