@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/pixel_rows.h"
+
 SDL_Surface* createGameSurface(int width, int height) {
     return SDL_CreateRGBSurface(kSurfaceFlags, width, height, kSurfaceDepth, kRedMask, kGreenMask,
                                 kBlueMask, kAlphaMask);
@@ -55,31 +57,11 @@ PlainCopy plainCopyFor(const SDL_Surface* source, const SDL_Surface* target) {
                                                               : PlainCopy::None;
 }
 
-// Where the low byte (0x000000FF) and the third (0x00FF0000) lie in memory.
-constexpr int kLowByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0 : 3;
-constexpr int kSecondByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 1 : 2;
-constexpr int kThirdByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 2 : 1;
-constexpr int kHighByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
-
-// Written byte by byte so the compiler turns it into one shuffle per vector; where
-// the processor has wider vectors the wider copy is picked at load time.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void swapRedBlue(Uint8* __restrict to, const Uint8* __restrict from, int pixels) {
-    for (int i = 0; i < 4 * pixels; i += 4) {
-        to[i + kLowByte] = from[i + kThirdByte];
-        to[i + kSecondByte] = from[i + kSecondByte];
-        to[i + kThirdByte] = from[i + kLowByte];
-        to[i + kHighByte] = from[i + kHighByte];
-    }
-}
-
 void copyRow(Uint32* to, const Uint32* from, int pixels, PlainCopy kind) {
     if (kind == PlainCopy::Same)
         std::memcpy(to, from, static_cast<std::size_t>(pixels) * sizeof(Uint32));
     else
-        swapRedBlue(reinterpret_cast<Uint8*>(to), reinterpret_cast<const Uint8*>(from), pixels);
+        swapRedBlueRow(to, from, pixels);
 }
 
 // Copies `span` of the target from the source pixel that lies (dx, dy) before it.
@@ -101,7 +83,7 @@ void fillRect(SDL_Surface* surface, SDL_Rect rect, SDL_Color colour) {
     const Span span = clipped(rect.x, rect.y, rect.w, rect.h, surface->clip_rect);
     if (span.empty()) return;
     for (int y = span.top; y < span.bottom; ++y)
-        std::fill(pixelAt(surface, span.left, y), pixelAt(surface, span.right, y), pixel);
+        fillPixelRow(pixelAt(surface, span.left, y), span.right - span.left, pixel);
 }
 
 void fillSurface(SDL_Surface* surface, SDL_Color colour) {
