@@ -11,14 +11,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d /tmp/hollow-cpu-XXXXXX)
 ln -s "$root/assets" "$work/assets"
-exec 3> "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-cleanup() { kill "$xvfb" 2> /dev/null || true; rm -rf "$work"; }
+source "$root/tools/xvfb.sh"
+cleanup() { hollow_stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
-for _ in $(seq 50); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/displayfd")"
+hollow_start_xvfb
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

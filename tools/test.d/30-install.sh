@@ -4,6 +4,7 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/tools/xvfb.sh"
 build="$root/build-tests-pkg"
 id="org.hollow_orchard.HollowOrchard"
 package="hollow-orchard"
@@ -16,14 +17,13 @@ work="$(mktemp -d /tmp/hollow-install.XXXXXX)"
 stage="$work/stage"
 passed=0
 failed=0
-xvfb_pid=""
 game_pid=""
 installed_by_us=0
 sudo=()
 
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  hollow_stop_xvfb
   if [ "$installed_by_us" = 1 ]; then "${sudo[@]}" dpkg -r "$package" >/dev/null 2>&1; fi
   rm -rf "$work"
 }
@@ -148,21 +148,10 @@ mkdir -p "$state"
 # A link left by an older install somewhere else must be pointed at this one.
 ln -s "/nonexistent/hollow-orchard/assets" "$state/assets"
 
-# Xvfb picks a free display itself and writes its number once it is ready.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-display=""
-for _ in $(seq 200); do
-  display="$(sed -n '1{/^[0-9][0-9]*$/p}' "$work/display")"
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-if [ -z "$display" ]; then
+if ! hollow_start_xvfb; then
   fail "Xvfb started"
   finish
 fi
-export DISPLAY=":$display"
 
 started=$SECONDS
 # Started from the player's home, as a desktop would: no assets/ there.
