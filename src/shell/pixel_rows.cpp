@@ -24,10 +24,13 @@ void swapBytes(Uint8* __restrict to, const Uint8* __restrict from, int pixels) {
 }
 }  // namespace
 
-void swapRedBlueRow(Uint32* to, const Uint32* from, int pixels) {
-    swapBytes(reinterpret_cast<Uint8*>(to), reinterpret_cast<const Uint8*>(from), pixels);
+void swapRedBlueRows(Uint8* to, int toPitch, const Uint8* from, int fromPitch, int width,
+                     int height) {
+    for (int row = 0; row < height; ++row, to += toPitch, from += fromPitch)
+        swapBytes(to, from, width);
 }
 
-void fillPixelRow(Uint32* to, int pixels, Uint32 pixel) {
-    std::fill_n(to, pixels, pixel);
+void fillPixelRows(Uint8* to, int pitch, int width, int height, Uint32 pixel) {
+    for (int row = 0; row < height; ++row, to += pitch)
+        std::fill_n(reinterpret_cast<Uint32*>(to), width, pixel);
 }

@@ -57,18 +57,17 @@ PlainCopy plainCopyFor(const SDL_Surface* source, const SDL_Surface* target) {
                                                               : PlainCopy::None;
 }
 
-void copyRow(Uint32* to, const Uint32* from, int pixels, PlainCopy kind) {
-    if (kind == PlainCopy::Same)
-        std::memcpy(to, from, static_cast<std::size_t>(pixels) * sizeof(Uint32));
-    else
-        swapRedBlueRow(to, from, pixels);
-}
-
 // Copies `span` of the target from the source pixel that lies (dx, dy) before it.
 void copySpan(SDL_Surface* source, SDL_Surface* target, Span span, int dx, int dy, PlainCopy kind) {
-    for (int y = span.top; y < span.bottom; ++y)
-        copyRow(pixelAt(target, span.left, y), pixelAt(source, span.left - dx, y - dy),
-                span.right - span.left, kind);
+    const int width = span.right - span.left;
+    Uint8* to = reinterpret_cast<Uint8*>(pixelAt(target, span.left, span.top));
+    const Uint8* from = reinterpret_cast<Uint8*>(pixelAt(source, span.left - dx, span.top - dy));
+    if (kind == PlainCopy::SwapRedBlue) {
+        swapRedBlueRows(to, target->pitch, from, source->pitch, width, span.bottom - span.top);
+        return;
+    }
+    for (int y = span.top; y < span.bottom; ++y, to += target->pitch, from += source->pitch)
+        std::memcpy(to, from, static_cast<std::size_t>(width) * sizeof(Uint32));
 }
 }  // namespace
 
@@ -82,8 +81,8 @@ void fillRect(SDL_Surface* surface, SDL_Rect rect, SDL_Color colour) {
     }
     const Span span = clipped(rect.x, rect.y, rect.w, rect.h, surface->clip_rect);
     if (span.empty()) return;
-    for (int y = span.top; y < span.bottom; ++y)
-        fillPixelRow(pixelAt(surface, span.left, y), span.right - span.left, pixel);
+    fillPixelRows(reinterpret_cast<Uint8*>(pixelAt(surface, span.left, span.top)), surface->pitch,
+                  span.right - span.left, span.bottom - span.top, pixel);
 }
 
 void fillSurface(SDL_Surface* surface, SDL_Color colour) {
