@@ -42,7 +42,7 @@ constexpr double kMarkerCornerY = 235.0;
 // The smallest rectangle holding every pixel that is not the colour key: blitting
 // only that much of a hand draws the same, without testing the empty window.
 SDL_Rect opaqueArea(SDL_Surface* hand) {
-    SDL_Rect whole = makeRect(0, 0, hand->w, hand->h);
+    const SDL_Rect whole = makeRect(0, 0, hand->w, hand->h);
     if (hand->format->BytesPerPixel != 4 || SDL_LockSurface(hand) != 0) return whole;
     // The key is matched on colour alone, as the blit matches it.
     const Uint32 colourBits = hand->format->Rmask | hand->format->Gmask | hand->format->Bmask;
@@ -225,8 +225,5 @@ void Time::draw() {
     for (int position = 0; position < kPositions; ++position) {
         blitAt(labels[position], screen, labelRects[position].x, labelRects[position].y);
     }
-    SDL_Rect area = handAreas[handPosition];
-    if (area.w == 0 || area.h == 0) return;
-    SDL_Rect destination = makeRect(area.x, area.y, 0, 0);
-    SDL_BlitSurface(hands[handPosition], &area, screen, &destination);
+    copyArea(hands[handPosition], screen, handAreas[handPosition]);
 }
