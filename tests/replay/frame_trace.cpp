@@ -1,0 +1,92 @@
+// Plays one replay and prints its outcome followed by a hash of every frame's window
+// pixels, so that two builds of the game (the desktop's and the browser's) can be
+// compared picture by picture.
+//
+//   frame_trace FILE.replay
+//
+// Pixels are hashed as 0xRRGGBB read through the window's own masks: the two
+// builds' windows lay their bytes out differently.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+extern "C" int hollow_sounds_decoding();  // web/sdl_mends.js
+#endif
+
+#include "replay/replay.h"
+#include "shell/display.h"
+#include "support/game_harness.h"
+
+namespace {
+int lowestBit(Uint32 mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1u) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+class HashingDisplay : public Display {
+  public:
+    void present(SDL_Surface* screen) override {
+        const SDL_PixelFormat* f = screen->format;
+        const int r = lowestBit(f->Rmask), g = lowestBit(f->Gmask), b = lowestBit(f->Bmask);
+        Uint64 hash = 1469598103934665603ull;
+        SDL_LockSurface(screen);
+        for (int y = 0; y < screen->h; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+            for (int x = 0; x < screen->w; ++x) {
+                const Uint32 p = row[x];
+                const Uint32 rgb = (((p & f->Rmask) >> r) << 16) | (((p & f->Gmask) >> g) << 8) |
+                                   ((p & f->Bmask) >> b);
+                hash = (hash ^ rgb) * 1099511628211ull;
+            }
+        }
+        SDL_UnlockSurface(screen);
+        std::printf("frame %lu %016llx\n", frames++, static_cast<unsigned long long>(hash));
+    }
+    unsigned long frames = 0;
+};
+
+std::string readText(const char* path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE.replay\n", argv[0]);
+        return 1;
+    }
+    std::string error;
+    Replay replay = Replay::parse(readText(argv[1]), &error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    GameHarness::Options options;
+    options.seed = replay.seed;
+    GameHarness game(options);
+    if (game.bootResult() != 0) return 1;
+#ifdef __EMSCRIPTEN__
+    // The browser decodes sounds in the background; their lengths time the screens.
+    while (hollow_sounds_decoding() > 0) emscripten_sleep(10);
+#endif
+    HashingDisplay display;
+    useDisplay(&display);
+    ReplayRunner runner(game);
+    const Outcome outcome = runner.run(replay);
+    useDisplay(nullptr);
+    std::fputs(outcome.format().c_str(), stdout);
+    std::printf("frames %lu\n", display.frames);
+    std::fflush(stdout);
+    return 0;
+}
