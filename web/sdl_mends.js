@@ -6,7 +6,7 @@
 
 mergeInto(LibraryManager.library, {
   // Installed once at start-up (the first mend any game call reaches depends on it).
-  $hollowMends__deps: ['$SDL'],
+  $hollowMends__deps: ['$SDL', '$hollowBlit'],
   $hollowMends__postset: 'hollowMends();',
   $hollowMends: function() {
     // The page's other buttons (touch, mouse, gamepad) arrive as the keys they stand for.
@@ -17,6 +17,8 @@ mergeInto(LibraryManager.library, {
     // Fault: a surface's pixel format has its masks but never its shifts and losses,
     // so colours the game computes from them came out red instead of white.
     // Caught by: every replay frame (the first white text differs).
+    SDL.blitSurface = hollowBlit;
+
     var makeSurface = SDL.makeSurface;
     SDL.makeSurface = function() {
       var surf = makeSurface.apply(SDL, arguments);
@@ -36,6 +38,34 @@ mergeInto(LibraryManager.library, {
       });
       return surf;
     };
+  },
+
+  // Fault: every blit onto a surface other than the window read the whole target back
+  // into memory (a getImageData of up to 768x480) in case the game reads its pixels
+  // without locking; this game always locks first (every surface reports
+  // SDL_MUSTLOCK), and the copy made a frame take longer than the game's 16 ms.
+  // Caught by: the page test's typing pace, and the replays' pixels if a read went stale.
+  $hollowBlit__deps: ['$SDL'],
+  $hollowBlit: function(src, srcrect, dst, dstrect, scale) {
+    var srcData = SDL.surfaces[src];
+    var dstData = SDL.surfaces[dst];
+    var sr = srcrect ? SDL.loadRect(srcrect) : {x: 0, y: 0, w: srcData.width, h: srcData.height};
+    var dr = dstrect ? SDL.loadRect(dstrect) : {x: 0, y: 0, w: srcData.width, h: srcData.height};
+    if (dstData.clipRect) {
+      var widthScale = (!scale || sr.w === 0) ? 1 : sr.w / dr.w;
+      var heightScale = (!scale || sr.h === 0) ? 1 : sr.h / dr.h;
+      dr = SDL.intersectionOfRects(dstData.clipRect, dr);
+      sr.w = dr.w * widthScale;
+      sr.h = dr.h * heightScale;
+      if (dstrect) SDL.updateRect(dstrect, dr);
+    }
+    var blitw = scale ? dr.w : sr.w, blith = scale ? dr.h : sr.h;
+    if (sr.w === 0 || sr.h === 0 || blitw === 0 || blith === 0) return 0;
+    var oldAlpha = dstData.ctx.globalAlpha;
+    dstData.ctx.globalAlpha = srcData.alpha / 255;
+    dstData.ctx.drawImage(srcData.canvas, sr.x, sr.y, sr.w, sr.h, dr.x, dr.y, blitw, blith);
+    dstData.ctx.globalAlpha = oldAlpha;
+    return 0;
   },
 
   // Fault: there is no SDL_DisplayFormat (the game would not link). Every surface
@@ -73,6 +103,23 @@ mergeInto(LibraryManager.library, {
   SDL_FreeRW: function(rwopsID) {
     SDL.rwops[rwopsID] = null;
     while (SDL.rwops.length > 1 && SDL.rwops[SDL.rwops.length - 1] === null) SDL.rwops.pop();
+  },
+
+  // Fault: SDL_RWFromFile returned a stream for a file that does not exist, so a
+  // missing asset failed later with "unknown SDL-emscripten error". As SDL does, it
+  // now returns NULL and SDL_GetError says "Couldn't open PATH": the game's ERROR
+  // line is the desktop's. Caught by: the web tests' site with an asset removed.
+  SDL_RWFromFile__deps: ['$PATH_FS', '$Browser'],
+  SDL_RWFromFile: function(_name, mode) {
+    var name = UTF8ToString(_name);
+    if (!FS.analyzePath(PATH_FS.resolve(name)).exists) {
+      if (SDL.errorMessage) _free(SDL.errorMessage);
+      SDL.errorMessage = allocateUTF8('Couldn\'t open ' + name);
+      return 0;
+    }
+    var id = SDL.rwops.length;
+    SDL.rwops.push({filename: name, mimetype: Browser.getMimetype(name)});
+    return id;
   },
 
   // Fault: the audio context ran at the device's rate, so decoded sounds were
@@ -114,13 +161,7 @@ mergeInto(LibraryManager.library, {
     var rwops = SDL.rwops[rwopsID];
     if (freesrc) _SDL_FreeRW(rwopsID);
     if (!rwops || rwops.filename === undefined) return 0;
-    var bytes;
-    try {
-      bytes = FS.readFile(PATH_FS.resolve(rwops.filename));
-    } catch (e) {
-      SDL.setError ? SDL.setError('Couldn\'t open ' + rwops.filename) : 0;
-      return 0;
-    }
+    var bytes = FS.readFile(PATH_FS.resolve(rwops.filename));
     var chunk = _malloc(16 /* sizeof(Mix_Chunk) */);
     HEAPU8.fill(0, chunk, chunk + 16);
     var webAudio = {onDecodeComplete: []};
@@ -309,6 +350,17 @@ mergeInto(LibraryManager.library, {
   TTF_RenderText_Shaded__deps: ['$hollowRenderText'],
   TTF_RenderText_Shaded: function(font, text, colour, background) {
     return hollowRenderText(font, text, colour, background);
+  },
+
+  // Fault: the emulation's own Mix_PlayChannelTimed, SDL_BlitSurface and the like
+  // must reach the mends above even when nothing else does.
+  SDL_BlitSurface__deps: ['$hollowMends'],
+  SDL_BlitSurface: function(src, srcrect, dst, dstrect) {
+    return SDL.blitSurface(src, srcrect, dst, dstrect, false);
+  },
+  SDL_UpperBlit__deps: ['$hollowMends'],
+  SDL_UpperBlit: function(src, srcrect, dst, dstrect) {
+    return SDL.blitSurface(src, srcrect, dst, dstrect, false);
   },
 
   // Sounds waiting for the browser's decoder; the replay driver waits for none.

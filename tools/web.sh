@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The game in a browser.
+#
+#   bash tools/web.sh          install what is missing, build, serve on localhost
+#   bash tools/web.sh build    install what is missing, build build-web/site/ and
+#                              build-web/hollow-orchard-web.zip
+#
+# Also sourced by tools/test.d/40-web.sh, which adds the browser tests' packages.
+set -euo pipefail
+
+HOLLOW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+HOLLOW_WEB_BUILD="$HOLLOW_ROOT/build-web"
+# Building: Debian's Emscripten (with its prebuilt system libraries) and what emcc runs.
+HOLLOW_WEB_PACKAGES=(emscripten nodejs python3 cmake make zip)
+# Testing and measuring: the browser and npm for the test driver's packages.
+HOLLOW_WEB_TEST_PACKAGES=(chromium npm)
+
+hollow_web_install() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing missing packages: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# emcc's tools are node scripts needing Debian's node modules (acorn), and
+# Python scripts for Debian's Python, whatever else is first on the PATH.
+hollow_web_env() {
+  local modules
+  for modules in /usr/share/nodejs /usr/lib/nodejs; do
+    [ -d "$modules/acorn" ] && export NODE_PATH="$modules${NODE_PATH:+:$NODE_PATH}" && break
+  done
+  export EMSDK_PYTHON=/usr/bin/python3
+}
+
+# hollow_web_build [extra cmake arguments...]: the site and its zip.
+hollow_web_build() {
+  hollow_web_env
+  emcmake cmake -S "$HOLLOW_ROOT" -B "$HOLLOW_WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
+    -DHOLLOW_TESTS=OFF -DHOLLOW_WERROR=ON -DHOLLOW_WEB_TESTS=OFF "$@" >/dev/null
+  cmake --build "$HOLLOW_WEB_BUILD" -j "$(nproc)"
+  local zip="$HOLLOW_WEB_BUILD/hollow-orchard-web.zip"
+  rm -f "$zip"
+  (cd "$HOLLOW_WEB_BUILD/site" && zip -qr -X "$zip" .)
+}
+
+# The test driver's npm packages, as the lockfile pins them, in build-web/node.
+hollow_web_node_modules() {
+  local dir="$HOLLOW_WEB_BUILD/node"
+  mkdir -p "$dir"
+  if ! cmp -s "$HOLLOW_ROOT/web/test/package-lock.json" "$dir/package-lock.json" ||
+     [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+    cp "$HOLLOW_ROOT/web/test/package.json" "$HOLLOW_ROOT/web/test/package-lock.json" "$dir/"
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  fi
+  # The scripts sit beside their packages, where Node's module lookup finds them.
+  cp "$HOLLOW_ROOT"/web/test/*.mjs "$dir/"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  hollow_web_install "${HOLLOW_WEB_PACKAGES[@]}"
+  hollow_web_build
+  echo "Site: $HOLLOW_WEB_BUILD/site/"
+  echo "Zip:  $HOLLOW_WEB_BUILD/hollow-orchard-web.zip"
+  if [ "${1:-}" != build ]; then
+    port="${HOLLOW_WEB_PORT:-8000}"
+    echo "Play at http://localhost:$port/ (Ctrl+C stops the server)"
+    cd "$HOLLOW_WEB_BUILD/site"
+    exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port"
+  fi
+fi
