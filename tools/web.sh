@@ -11,12 +11,14 @@ set -euo pipefail
 HOLLOW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 HOLLOW_WEB_BUILD="$HOLLOW_ROOT/build-web"
 # Building: Debian's Emscripten (with its prebuilt system libraries) and what emcc runs.
-HOLLOW_WEB_PACKAGES=(emscripten nodejs python3 cmake make zip)
-# Testing and measuring: the browser and npm for the test driver's packages.
-HOLLOW_WEB_TEST_PACKAGES=(chromium npm)
+HOLLOW_WEB_PACKAGES=(emscripten python3 cmake make zip)
+# Testing and measuring: the browser; npm (below) for the test driver's packages.
+HOLLOW_WEB_TEST_PACKAGES=(chromium)
 
 hollow_web_install() {
   local missing=()
+  # A node and npm of one's own count as well as Debian's.
+  command -v npm >/dev/null || missing+=(npm)
   for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$package")

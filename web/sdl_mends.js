@@ -68,6 +68,25 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  // Fault: a sleep woke a fraction of a millisecond late every time (timers do), so
+  // frames lasted about 16.5 ms, not the desktop's 16.1, and what the game times by
+  // whole frames (the title card's typing) ran at another pace. Each sleep now aims
+  // early by the lateness the last ones showed. Caught by: the page test's typing
+  // pace against the desktop's; the frame intervals in docs/PERFORMANCE.md.
+  SDL_Delay__deps: ['$safeSetTimeout'],
+  SDL_Delay: function(ms) {
+    Asyncify.handleSleep(function(wakeUp) {
+      var start = performance.now();
+      var lateness = SDL.sleepLateness || 0;
+      var aim = Math.max(0, ms - lateness);
+      safeSetTimeout(function() {
+        var late = performance.now() - start - aim;
+        SDL.sleepLateness = Math.min(ms, Math.max(0, 0.9 * lateness + 0.1 * late));
+        wakeUp();
+      }, aim);
+    });
+  },
+
   // Fault: there is no SDL_DisplayFormat (the game would not link). Every surface
   // of the emulation already has the window's layout, so a copy is the conversion.
   // Caught by: the build itself, and the clock's frames in the replays.

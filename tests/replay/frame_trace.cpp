@@ -3,13 +3,20 @@
 // compared picture by picture.
 //
 //   frame_trace FILE.replay
+//   frame_trace --title-pace   the title card typed on the real clock: prints
+//                              "title CHANGES MS", its picture's changes and the
+//                              milliseconds from the first to the last
 //
 // Pixels are hashed as 0xRRGGBB read through the window's own masks: the two
 // builds' windows lay their bytes out differently.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "shell/clock.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -48,11 +55,45 @@ class HashingDisplay : public Display {
             }
         }
         SDL_UnlockSurface(screen);
-        std::printf("frame %lu %016llx\n", frames++, static_cast<unsigned long long>(hash));
+        if (!quiet)
+            std::printf("frame %lu %016llx\n", frames, static_cast<unsigned long long>(hash));
+        ++frames;
+        if (hash != last) changedAt.push_back(SDL_GetTicks());
+        last = hash;
     }
     unsigned long frames = 0;
+    bool quiet = false;
+    Uint64 last = 0;
+    std::vector<Uint32> changedAt;
 };
 
+// How long the title card takes to type in real time, as a player sees it: the
+// run of picture changes after the first frame, until the typing pauses (what
+// follows is the prompt's blinking).
+constexpr Uint32 kTitleWatchMs = 4000;
+constexpr Uint32 kTypingPauseMs = 100;
+int titlePace() {
+    GameHarness game;
+    if (game.bootResult() != 0) return 1;
+    useClock(nullptr);
+    HashingDisplay display;
+    display.quiet = true;
+    useDisplay(&display);
+    const Uint32 start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < kTitleWatchMs && game.frame()) {
+    }
+    useDisplay(nullptr);
+    const std::vector<Uint32>& at = display.changedAt;
+    std::size_t last = 1;
+    while (last + 1 < at.size() && at[last + 1] - at[last] <= kTypingPauseMs) ++last;
+    if (at.size() < 3) return 1;
+    std::printf("title %zu %u\n", last, at[last] - at[1]);
+    return 0;
+}
+
+}  // namespace
+
+namespace {
 std::string readText(const char* path) {
     std::ifstream file(path);
     std::stringstream text;
@@ -62,6 +103,7 @@ std::string readText(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--title-pace") return titlePace();
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FILE.replay\n", argv[0]);
         return 1;

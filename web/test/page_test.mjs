@@ -1,18 +1,16 @@
 // The shipped page in real time, as a player meets it, and the page with a file
 // missing.
 //
-//   node page_test.mjs SITE DESKTOP_TRACE
+//   node page_test.mjs SITE DESKTOP_PACE
 //
-// DESKTOP_TRACE is the desktop frame_trace's output for the escape replay: its
-// title card's typing (picture changes until the first press) is the pace the page
-// must keep.
+// DESKTOP_PACE holds "title CHARACTERS MS", the desktop game's title card typed on
+// the real clock (frame_trace --title-pace): the pace the page must keep.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
 
-const [site, desktopTrace] = process.argv.slice(2);
-const kFrameMs = 16;
+const [site, desktopPace] = process.argv.slice(2);
 const kPaceTolerance = 0.10;
 const kMissingAsset = 'sounds/time/tick.ogg';
 const kMissingError = `ERROR: Could not load TIME sound effect (Couldn't open assets/${kMissingAsset})!`;
@@ -23,32 +21,28 @@ const check = (what, ok, detail = '') => {
   if (!ok) failed++;
 };
 
-// The desktop's title card: how many picture changes its typing makes, over how long.
 function desktopTyping() {
-  const frames = fs.readFileSync(desktopTrace, 'utf8').split('\n')
-    .filter((line) => line.startsWith('frame ')).map((line) => line.split(' '));
-  const firstPressFrame = Math.floor(2544 / kFrameMs);  // the escape replay's first press
-  const changes = [];
-  for (let i = 1; i < firstPressFrame && i < frames.length; i++)
-    if (frames[i][2] !== frames[i - 1][2]) changes.push(i);
-  return {count: changes.length, ms: (changes[changes.length - 1] - changes[0]) * kFrameMs};
+  const [word, count, ms] = fs.readFileSync(desktopPace, 'utf8').trim().split(' ');
+  if (word !== 'title') throw new Error(`${desktopPace}: no title pace`);
+  return {count: Number(count), ms: Number(ms)};
 }
 
-// In the page: the time of every change of the picture, seen once per display frame,
-// and a few pixels to tell the screens apart.
-function watchCanvas() {
-  const canvas = document.getElementById('game');
-  const context = canvas.getContext('2d');
-  window.hollowWatch = {changes: [], last: -1};
+// In the page: when the title card's first character appears (anywhere in its
+// heading's row) and its last (the 7 that ends the last line, which is centred as
+// it grows: only the whole line reaches that far right), looked for once per
+// display frame in those two areas only, to leave the game its time.
+function watchTitle() {
+  let context = null;
+  const areas = {first: [0, 172, 768, 32], last: [441, 288, 8, 18]};
+  window.hollowTitle = {};
+  const lit = ([x, y, w, h]) => context.getImageData(x, y, w, h).data.some((v, i) => i % 4 !== 3 && v > 128);
   const look = () => {
-    const pixels = new Uint32Array(context.getImageData(0, 0, canvas.width, canvas.height).data.buffer);
-    let hash = 2166136261;
-    for (let i = 0; i < pixels.length; i++) hash = Math.imul(hash ^ pixels[i], 16777619);
-    if (hash !== window.hollowWatch.last) {
-      window.hollowWatch.last = hash;
-      window.hollowWatch.changes.push(performance.now());
-    }
-    requestAnimationFrame(look);
+    const canvas = document.getElementById('game');
+    if (!canvas) return requestAnimationFrame(look);
+    context = context || canvas.getContext('2d');
+    for (const [name, area] of Object.entries(areas))
+      if (window.hollowTitle[name] === undefined && lit(area)) window.hollowTitle[name] = performance.now();
+    if (window.hollowTitle.last === undefined) requestAnimationFrame(look);
   };
   requestAnimationFrame(look);
 }
@@ -64,8 +58,9 @@ const noticeText = (page) => page.evaluate(() => {
   return notice.style.display === 'block' ? notice.textContent : '';
 });
 
-async function openPage(browser, url, consoleLines, errors) {
+async function openPage(browser, url, consoleLines, errors, beforeLoad = null) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   page.on('console', (message) => {
     consoleLines.push(message.text());
     if (message.type() === 'error') errors.push(message.text());
@@ -81,18 +76,15 @@ try {
   // --- a whole visit: title, pace, clock, Escape, the offer of a new game ---------
   const lines = [];
   const errors = [];
-  const page = await openPage(browser, server.url, lines, errors);
+  const page = await openPage(browser, server.url, lines, errors, watchTitle);
   await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), 20000);
-  await page.evaluate(watchCanvas);
   const desktop = desktopTyping();
-  const changes = await until('the title card to be typed', () => page.evaluate((count) =>
-    window.hollowWatch.changes.length >= count + 1 ? window.hollowWatch.changes : null, desktop.count), 20000);
-  // The first change seen is the watcher's first look; the typing follows it.
-  const typed = changes.slice(1, desktop.count + 1);
-  const webMs = typed[typed.length - 1] - typed[0];
+  const title = await until('the title card to be typed', () => page.evaluate(() =>
+    window.hollowTitle.last !== undefined ? window.hollowTitle : null), 20000);
+  const webMs = title.last - title.first;
   const ratio = desktop.ms / webMs;
   check('title card typed at the desktop\'s pace', Math.abs(ratio - 1) <= kPaceTolerance,
-        `${desktop.count} changes in ${webMs.toFixed(0)} ms, desktop ${desktop.ms} ms, ` +
+        `${desktop.count} characters in ${webMs.toFixed(0)} ms, desktop ${desktop.ms} ms, ` +
         `${(desktop.count * 1000 / webMs).toFixed(1)} vs ${(desktop.count * 1000 / desktop.ms).toFixed(1)} per second`);
   await new Promise((resolve) => setTimeout(resolve, 300));
   await page.keyboard.down('x');

@@ -18,9 +18,11 @@ const kReplayLimitMs = 120000;
 
 const server = await serve(path.resolve(webBuild));
 const browser = await launch();
+// Two pages at once: each replay is a game process of its own.
+const kPages = 2;
 let failed = 0;
-try {
-  for (const name of names) {
+async function play(name) {
+  {
     const page = await browser.newPage();
     page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
     const started = Date.now();
@@ -34,7 +36,7 @@ try {
       console.log(`FAIL: ${name}: ${error.message}`);
       failed++;
       await page.close();
-      continue;
+      return;
     }
     await page.close();
     const web = trace.lines.filter((line) => kTraceLine.test(line));
@@ -63,6 +65,12 @@ try {
       console.log(`PASS: ${name}: outcome and ${frames} frames equal the desktop's (${seconds} s)`);
     }
   }
+}
+try {
+  const queue = [...names];
+  await Promise.all(Array.from({length: kPages}, async () => {
+    while (queue.length) await play(queue.shift());
+  }));
 } finally {
   await browser.close();
   await server.close();
