@@ -12,6 +12,10 @@ import {launch, serve, until} from './browser.mjs';
 
 const [site, desktopPace] = process.argv.slice(2);
 const kPaceTolerance = 0.10;
+const kHandRoundMs = 7520;
+const kEpigraphMs = 1200;
+const kBornPressingMs = 2500;
+const kBirthSoundLimitMs = 5000;
 const kMissingAsset = 'sounds/time/tick.ogg';
 const kMissingError = `ERROR: Could not load TIME sound effect (Couldn't open assets/${kMissingAsset})!`;
 
@@ -53,6 +57,20 @@ const onClock = (page) => page.evaluate(() => {
   const lit = (x, y) => context.getImageData(x, y, 1, 1).data[0] > 128;
   return lit(384, 40) && lit(383, 439);
 });
+// The static: about as many lit cells as dark ones all over the picture.
+const onStatic = (page) => page.evaluate(() => {
+  const data = document.getElementById('game').getContext('2d').getImageData(0, 0, 768, 480).data;
+  let lit = 0;
+  for (let i = 0; i < data.length; i += 4 * 97) if (data[i] > 128) lit++;
+  const share = lit / (data.length / (4 * 97));
+  return share > 0.35 && share < 0.65;
+});
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+async function tap(page, key = 'x') {
+  await page.keyboard.down(key);
+  await pause(16);
+  await page.keyboard.up(key);
+}
 const noticeText = (page) => page.evaluate(() => {
   const notice = document.getElementById('notice');
   return notice.style.display === 'block' ? notice.textContent : '';
@@ -86,11 +104,21 @@ try {
   check('title card typed at the desktop\'s pace', Math.abs(ratio - 1) <= kPaceTolerance,
         `${desktop.count} characters in ${webMs.toFixed(0)} ms, desktop ${desktop.ms} ms, ` +
         `${(desktop.count * 1000 / webMs).toFixed(1)} vs ${(desktop.count * 1000 / desktop.ms).toFixed(1)} per second`);
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  await page.keyboard.down('x');
-  await new Promise((resolve) => setTimeout(resolve, 50));
-  await page.keyboard.up('x');
+  await pause(300);
+  await tap(page);
+  const clockAt = Date.now();
   check('X reaches the clock', await until('the clock', () => onClock(page), 5000).catch(() => false));
+  // The hand starts at LIFE and comes back to it after its ten steps of 750 ms; the
+  // committed life presses there, 7.5 s in, as this does.
+  await pause(Math.max(0, clockAt + kHandRoundMs - Date.now()));
+  await tap(page);
+  // LIFE's epigraph, then BORN: pressed until born; the birth sound's end, reported
+  // by the browser's audio, moves on to the static.
+  await pause(kEpigraphMs);
+  const bornFrom = Date.now();
+  while (Date.now() - bornFrom < kBornPressingMs) await tap(page);
+  check('LIFE, BORN, the birth sound\'s end, then the static',
+        await until('the static', () => onStatic(page), kBirthSoundLimitMs).catch(() => false));
   await page.keyboard.press('Escape');
   const ended = await until('the end notice', () => noticeText(page), 5000).catch(() => '');
   check('Escape ends the game and the page offers a new one',
