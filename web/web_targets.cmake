@@ -43,3 +43,10 @@ endif()
 
 # The desktop's rand, so a seed deals the same life in the browser.
 target_sources(hollow_orchard PRIVATE ${HOLLOW_WEB_DIR}/glibc_rand.cpp)
+
+# Test and figures only: the floor page (web/bench/floor.cpp).
+if(HOLLOW_WEB_TESTS)
+  add_executable(web_floor ${HOLLOW_WEB_DIR}/bench/floor.cpp)
+  target_link_libraries(web_floor PRIVATE PkgConfig::SDL1)
+  target_link_options(web_floor PRIVATE "SHELL:--pre-js ${HOLLOW_WEB_DIR}/bench/floor_pre.js")
+endif()

@@ -45,6 +45,7 @@ export async function launch(extraArgs = []) {
            '--window-size=1024,640', ...extraArgs],
     defaultViewport: {width: 1024, height: 640},
   });
+  browser.profile = profile;
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
