@@ -28,6 +28,23 @@ extern "C" int hollow_sounds_decoding();  // web/sdl_mends.js
 #include "support/game_harness.h"
 
 namespace {
+
+// FNV-1a (32 bits) over every pixel's 0xRRGGBB, row by row.
+#ifdef __EMSCRIPTEN__
+// The window is the page's canvas: read straight from it, as locking the window
+// would, without writing it back (which the lock's unlock does, at twice the cost).
+EM_JS(Uint32, hashWindow, (SDL_Surface * screen), {
+    var canvas = Module['canvas'];
+    var data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    var hash = 2166136261;
+    for (var i = 0; i < data.length; i += 4)
+        hash = Math.imul(hash ^ ((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]), 16777619);
+    return hash >>> 0;
+});
+#else
+constexpr Uint32 kHashStart = 2166136261u;
+constexpr Uint32 kHashPrime = 16777619u;
+
 int lowestBit(Uint32 mask) {
     int shift = 0;
     while (mask != 0 && (mask & 1u) == 0) {
@@ -37,33 +54,39 @@ int lowestBit(Uint32 mask) {
     return shift;
 }
 
+Uint32 hashWindow(SDL_Surface* screen) {
+    const SDL_PixelFormat* f = screen->format;
+    const int r = lowestBit(f->Rmask), g = lowestBit(f->Gmask), b = lowestBit(f->Bmask);
+    Uint32 hash = kHashStart;
+    SDL_LockSurface(screen);
+    for (int y = 0; y < screen->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+        for (int x = 0; x < screen->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 rgb = (((p & f->Rmask) >> r) << 16) | (((p & f->Gmask) >> g) << 8) |
+                               ((p & f->Bmask) >> b);
+            hash = (hash ^ rgb) * kHashPrime;
+        }
+    }
+    SDL_UnlockSurface(screen);
+    return hash;
+}
+#endif
+
 class HashingDisplay : public Display {
   public:
     void present(SDL_Surface* screen) override {
-        const SDL_PixelFormat* f = screen->format;
-        const int r = lowestBit(f->Rmask), g = lowestBit(f->Gmask), b = lowestBit(f->Bmask);
-        Uint64 hash = 1469598103934665603ull;
-        SDL_LockSurface(screen);
-        for (int y = 0; y < screen->h; ++y) {
-            const Uint32* row = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
-            for (int x = 0; x < screen->w; ++x) {
-                const Uint32 p = row[x];
-                const Uint32 rgb = (((p & f->Rmask) >> r) << 16) | (((p & f->Gmask) >> g) << 8) |
-                                   ((p & f->Bmask) >> b);
-                hash = (hash ^ rgb) * 1099511628211ull;
-            }
-        }
-        SDL_UnlockSurface(screen);
+        const Uint32 hash = hashWindow(screen);
         if (!quiet)
-            std::printf("frame %lu %016llx\n", frames, static_cast<unsigned long long>(hash));
+            std::printf("frame %lu %08x\n", frames, hash);
         ++frames;
         if (hash != last) changedAt.push_back(SDL_GetTicks());
         last = hash;
     }
     unsigned long frames = 0;
     bool quiet = false;
-    Uint64 last = 0;
+    Uint32 last = 0;
     std::vector<Uint32> changedAt;
 };
 

@@ -12,7 +12,10 @@ import {launch, serve, until} from './browser.mjs';
 
 const [webBuild, desktopTraces, replays, ...only] = process.argv.slice(2);
 const names = only.length ? only : fs.readdirSync(replays)
-  .filter((file) => file.endsWith('.replay')).map((file) => file.slice(0, -7)).sort();
+  .filter((file) => file.endsWith('.replay')).map((file) => file.slice(0, -7))
+  // The longest traces first, so the two pages finish close together.
+  .sort((a, b) => fs.statSync(path.join(replays, `${b}.replay`)).size -
+                  fs.statSync(path.join(replays, `${a}.replay`)).size);
 const kTraceLine = /^(frame|frames|screen|final|log) /;
 const kReplayLimitMs = 120000;
 
