@@ -13,9 +13,12 @@ import {launch, serve, until} from './browser.mjs';
 const [webBuild, desktopTraces, replays, ...only] = process.argv.slice(2);
 const names = only.length ? only : fs.readdirSync(replays)
   .filter((file) => file.endsWith('.replay')).map((file) => file.slice(0, -7))
-  // The longest traces first, so the two pages finish close together.
-  .sort((a, b) => fs.statSync(path.join(replays, `${b}.replay`)).size -
-                  fs.statSync(path.join(replays, `${a}.replay`)).size);
+  // The longest in virtual time first, so the two pages finish close together.
+  .sort((a, b) => virtualLength(b) - virtualLength(a));
+function virtualLength(name) {
+  const end = /^end (\d+)/m.exec(fs.readFileSync(path.join(replays, `${name}.replay`), 'utf8'));
+  return end ? Number(end[1]) : 0;
+}
 const kTraceLine = /^(frame|frames|screen|final|log) /;
 const kReplayLimitMs = 120000;
 
