@@ -241,6 +241,8 @@ mergeInto(LibraryManager.library, {
     // Fault: a halted sound's source also reported its end later, a second notice
     // that could end the next sound on that channel early; only a sound still
     // playing on its channel reports (a halt reports at once, as SDL_mixer does).
+    // Caught by: no test of its own; the static, halted as it ends, is the only
+    // sound the game halts, and the page test plays through one static.
     audio['onended'] = function() {
       if (channelInfo.audio != this) return;
       channelInfo.audio.paused = true;
@@ -371,8 +373,7 @@ mergeInto(LibraryManager.library, {
     return hollowRenderText(font, text, colour, background);
   },
 
-  // Fault: the emulation's own Mix_PlayChannelTimed, SDL_BlitSurface and the like
-  // must reach the mends above even when nothing else does.
+  // The game's blits, with the mends installed before the first (hollowBlit above).
   SDL_BlitSurface__deps: ['$hollowMends'],
   SDL_BlitSurface: function(src, srcrect, dst, dstrect) {
     return SDL.blitSurface(src, srcrect, dst, dstrect, false);
