@@ -3,35 +3,37 @@
 // its folder on the desktop). A file that does not come is left out: the game then
 // fails with its own ERROR line, which the page shows. Also the page's button:
 // touch, mouse and gamepad press the same button as X does.
+// Fetched at once, while the browser compiles the wasm; written out before main.
+var hollowAssets = fetch('assets.txt').then(function(response) {
+  if (!response.ok) throw new Error('assets.txt: ' + response.status);
+  return response.text();
+}).then(function(list) {
+  var names = list.split('\n').filter(function(name) { return name.length > 0; });
+  return Promise.all(names.map(function(name) {
+    var url = 'assets/' + name.split('/').map(encodeURIComponent).join('/');
+    return fetch(url).then(function(response) {
+      if (!response.ok) {
+        console.warn('missing asset ' + name + ' (' + response.status + ')');
+        return null;
+      }
+      return response.arrayBuffer().then(function(bytes) { return [name, bytes]; });
+    });
+  }));
+});
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   addRunDependency('hollow-assets');
-  var fail = function(why) {
-    Module['hollowNotice']('The game could not load its files: ' + why + '.', false);
-  };
-  fetch('assets.txt').then(function(response) {
-    if (!response.ok) throw new Error('assets.txt: ' + response.status);
-    return response.text();
-  }).then(function(list) {
-    var names = list.split('\n').filter(function(name) { return name.length > 0; });
-    return Promise.all(names.map(function(name) {
-      var url = 'assets/' + name.split('/').map(encodeURIComponent).join('/');
-      return fetch(url).then(function(response) {
-        if (!response.ok) {
-          console.warn('missing asset ' + name + ' (' + response.status + ')');
-          return;
-        }
-        return response.arrayBuffer().then(function(bytes) {
-          var path = '/assets/' + name;
-          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-          FS.writeFile(path, new Uint8Array(bytes));
-        });
-      });
-    }));
-  }).then(function() {
+  hollowAssets.then(function(files) {
+    files.forEach(function(file) {
+      if (!file) return;
+      var path = '/assets/' + file[0];
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(file[1]));
+    });
     removeRunDependency('hollow-assets');
   }, function(error) {
-    fail(error.message);
+    Module['hollowNotice']('The game could not load its files: ' + error.message + '.', false);
   });
 });
 

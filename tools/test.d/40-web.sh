@@ -20,8 +20,10 @@ for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
     >"$traces/$(basename "$replay" .replay).txt"
 done
 
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" --title-pace \
-  >"$traces/title-pace.txt"
+# The desktop's real-time typing pace, the median of three runs.
+for _ in 1 2 3; do
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" --title-pace
+done | sort -k3 -n | sed -n 2p >"$traces/title-pace.txt"
 
 failed=0
 node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
