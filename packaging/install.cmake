@@ -74,7 +74,8 @@ install(FILES "${_pkg}/icons/hollow-orchard.svg"
 install(FILES "${_pkg}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # Debian wants manual pages and changelogs compressed; -n keeps each .gz the
-# same on every build. The changelog's newest entry is the project's VERSION.
+# same on every build. The changelog's newest entry must be for the project's
+# VERSION, which the package takes; the install stage checks that they agree.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 foreach(doc hollow-orchard.6 changelog)
   add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/packaging/${doc}.gz"
@@ -92,9 +93,12 @@ if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
           RENAME "${HOLLOW_PACKAGE}")
 endif()
 
-# cpack -G DEB in the build folder makes the package.
+# cpack -G DEB in the build folder makes the package; packaging/build-deb.sh
+# makes it hardened, as it is shipped.
 set(CPACK_PACKAGE_NAME "${HOLLOW_PACKAGE}")
 set(CPACK_PACKAGE_VENDOR "The Hollow Orchard developers")
+# A .deb must name its maintainer with an address: a placeholder, as in
+# changelog, until the project has one of its own.
 set(CPACK_PACKAGE_CONTACT "Hollow Orchard maintainers <maintainers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-button arcade game about the course of one life")
 set(CPACK_RESOURCE_FILE_LICENSE "${_pkg}/LICENSE")
