@@ -49,7 +49,7 @@ hollow_group_packages() {
 hollow_missing_packages() {
   local missing=()
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep "install ok installed" >/dev/null; then
       missing+=("$package")
     fi
   done

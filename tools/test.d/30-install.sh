@@ -92,7 +92,7 @@ check "changelog installed" gzip -t "$doc/changelog.gz"
 changelog_version() { gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version; }
 check "the package's version is the changelog's newest" \
   test "$(changelog_version)" = "$(dpkg-deb -f "$deb" Version)"
-is_manual() { gzip -dc "$1" | grep -q '^\.TH HOLLOW-ORCHARD 6'; }
+is_manual() { gzip -dc "$1" | grep '^\.TH HOLLOW-ORCHARD 6' >/dev/null; }
 check "manual page installed" is_manual "$s/share/man/man6/hollow-orchard.6.gz"
 check "desktop entry valid" quiet desktop-file-validate "$s/share/applications/$id.desktop"
 check "metainfo valid" quiet appstreamcli validate --no-net "$s/share/metainfo/$id.metainfo.xml"
@@ -126,11 +126,15 @@ check "lintian: no informational tags" test -z "$(grep '^I: ' "$work/lintian.txt
 check "lintian: no hardening tags" test -z "$(grep -F ': hardening-' "$work/lintian.txt")"
 [ "$lintian_status" -eq 0 ] && [ ! -s "$work/lintian.txt" ] || cat "$work/lintian.txt" "$work/lintian.err"
 # Lintian has no tag for the stack protector: the binary must call its check.
+# (grep reads all of readelf's output: with -q, readelf could die of SIGPIPE and
+# pipefail fail the check.)
 game_binary="$work/deb-files/usr/libexec/hollow-orchard/hollow-orchard"
 dpkg-deb -x "$deb" "$work/deb-files"
-stack_protected() { readelf --dyn-syms -W "$1" | grep -q ' __stack_chk_fail'; }
+stack_protected() { readelf --dyn-syms -W "$1" | grep ' __stack_chk_fail' >/dev/null; }
 check "packaged game built with the stack protector" stack_protected "$game_binary"
-full_relro() { readelf -lW "$1" | grep -q GNU_RELRO && readelf -d "$1" | grep -q 'FLAGS.*BIND_NOW'; }
+full_relro() {
+  readelf -lW "$1" | grep GNU_RELRO >/dev/null && readelf -d "$1" | grep 'FLAGS.*BIND_NOW' >/dev/null
+}
 check "packaged game linked with full RELRO and immediate binding" full_relro "$game_binary"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
