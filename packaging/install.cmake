@@ -6,7 +6,6 @@
 include(GNUInstallDirs)
 
 set(HOLLOW_APP_ID "org.hollow_orchard.HollowOrchard")
-set(HOLLOW_HOMEPAGE "https://example.org/hollow-orchard")
 set(HOLLOW_PACKAGE "hollow-orchard")
 
 # Distributions name the doc folder after the package, not the CMake project.
@@ -19,6 +18,17 @@ set(HOLLOW_ASSETS_DIR "${CMAKE_INSTALL_DATADIR}/${HOLLOW_PACKAGE}/assets")
 set(_pkg "${CMAKE_CURRENT_LIST_DIR}")
 
 install(TARGETS hollow-orchard RUNTIME DESTINATION "${HOLLOW_GAME_DIR}")
+# A stripped install (cpack, install/strip) also drops the compiler's notes, as
+# Debian's dh_strip does.
+if(IS_ABSOLUTE "${HOLLOW_GAME_DIR}")
+  set(_game "${HOLLOW_GAME_DIR}/hollow-orchard")
+else()
+  set(_game "\${CMAKE_INSTALL_PREFIX}/${HOLLOW_GAME_DIR}/hollow-orchard")
+endif()
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                          \"\$ENV{DESTDIR}${_game}\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 
 # The NOTES.md files and OFL.txt carry the licences, so they go along;
 # the top README only talks about the repository's generators.
@@ -60,23 +70,37 @@ install(FILES "${_pkg}/icons/hollow-orchard.svg"
         DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps"
         RENAME "${HOLLOW_APP_ID}.svg")
 
-install(FILES "${_pkg}/LICENSE" "${_pkg}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The copyright file holds the licences' full texts (Debian's machine-readable format).
+install(FILES "${_pkg}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
-# Debian wants manual pages compressed; -n keeps the .gz the same on every build.
+# Debian wants manual pages and changelogs compressed; -n keeps each .gz the
+# same on every build. The changelog's newest entry must be for the project's
+# VERSION, which the package takes; the install stage checks that they agree.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/packaging/hollow-orchard.6.gz"
-  COMMAND "${GZIP_PROGRAM}" -n -9 -c "${_pkg}/hollow-orchard.6"
-          > "${PROJECT_BINARY_DIR}/packaging/hollow-orchard.6.gz"
-  DEPENDS "${_pkg}/hollow-orchard.6" VERBATIM)
-add_custom_target(hollow-orchard-manual ALL DEPENDS "${PROJECT_BINARY_DIR}/packaging/hollow-orchard.6.gz")
+foreach(doc hollow-orchard.6 changelog)
+  add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/packaging/${doc}.gz"
+    COMMAND "${GZIP_PROGRAM}" -n -9 -c "${_pkg}/${doc}" > "${PROJECT_BINARY_DIR}/packaging/${doc}.gz"
+    DEPENDS "${_pkg}/${doc}" VERBATIM)
+endforeach()
+add_custom_target(hollow-orchard-docs ALL DEPENDS "${PROJECT_BINARY_DIR}/packaging/hollow-orchard.6.gz"
+                                                  "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
 install(FILES "${PROJECT_BINARY_DIR}/packaging/hollow-orchard.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${PROJECT_BINARY_DIR}/packaging/changelog.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
-# cpack -G DEB in the build folder makes the package.
+# Lintian's overrides, each with its reason; lintian reads them only under /usr.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  install(FILES "${_pkg}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
+          RENAME "${HOLLOW_PACKAGE}")
+endif()
+
+# cpack -G DEB in the build folder makes the package; packaging/build-deb.sh
+# makes it hardened, as it is shipped.
 set(CPACK_PACKAGE_NAME "${HOLLOW_PACKAGE}")
 set(CPACK_PACKAGE_VENDOR "The Hollow Orchard developers")
+# A .deb must name its maintainer with an address: a placeholder, as in
+# changelog, until the project has one of its own.
 set(CPACK_PACKAGE_CONTACT "Hollow Orchard maintainers <maintainers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-button arcade game about the course of one life")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${HOLLOW_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE "${_pkg}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,20 +1,14 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Every benchmark: builds with -DHOLLOW_BENCH=ON in build-perf and prints each table.
-# Not part of the tests. Needs libbenchmark-dev, valgrind, hyperfine, xvfb, xdotool.
+# Not part of the tests. Installs what the playing and benchmarking groups of
+# tools/setup.sh need and are missing.
 #   tools/bench.sh [--quick]     (--quick: 10 s of CPU and pacing, 10 virtual minutes)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+hollow_setup playing benchmarking
+root="$HOLLOW_ROOT"
 build="$root/build-perf"
 quick=${1:-}
-missing=()
-for pkg in libbenchmark-dev valgrind hyperfine xvfb xdotool; do
-  dpkg -s "$pkg" > /dev/null 2>&1 || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=sudo
-  $sudo_cmd apt-get install -y "${missing[@]}"
-fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOLLOW_BENCH=ON -DHOLLOW_TESTS=OFF > /dev/null
 cmake --build "$build" -j2 --target frame_bench frame_hashes startup_floor startup_game \
   startup_phases cpu_floor pacing_bench memory_bench hollow-orchard > /dev/null

@@ -3,7 +3,7 @@
 # a PNG per screen and a short animated GIF of play. Needs imagemagick.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-hollow_install_packages "${HOLLOW_PACKAGES[@]}" imagemagick
+hollow_setup playing testing
 build="$HOLLOW_ROOT/build-tests"
 hollow_build "$build" -DHOLLOW_TESTS=ON >/dev/null
 work="$(mktemp -d)"

@@ -3,6 +3,7 @@
 # tries seeds until one life visits all six random minigames and scores in each.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+hollow_setup playing testing
 build="$HOLLOW_ROOT/build-tests"
 hollow_build "$build" -DHOLLOW_TESTS=ON >/dev/null
 out="$HOLLOW_ROOT/tests/replays"

@@ -3,6 +3,7 @@
 # changes on purpose, then review the change as a diff of tests/replays/*.expected.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+hollow_setup playing testing
 build="$HOLLOW_ROOT/build-tests"
 hollow_build "$build" -DHOLLOW_TESTS=ON >/dev/null
 for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do

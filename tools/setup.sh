@@ -1,40 +1,88 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need (only those missing),
-# then configures and builds. Sourced by play.sh and test.sh.
+# Installs the Debian packages a job needs (only those missing), by group, and
+# builds. Sourced by the tools, each asking for the groups of its job:
+#   source tools/setup.sh; hollow_setup playing testing
+# Run on its own it installs the groups named:  bash tools/setup.sh packaging
+# With HOLLOW_SETUP_DRY_RUN=1 a script prints what it would install and stops
+# there: nothing is installed, built or run.
 set -euo pipefail
 
 HOLLOW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-HOLLOW_PACKAGES=(
-  g++ make cmake pkg-config
-  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
-  valgrind
-  desktop-file-utils appstream dpkg-dev
+# Package groups, one per job (Debian 12 names; groups may share packages). A
+# script whose job needs more adds its own group before asking for it:
+#   HOLLOW_GROUPS[web]="emscripten nodejs"; hollow_setup playing web
+declare -gA HOLLOW_GROUPS=(
+  # Build and run the game (tools/play.sh).
+  [playing]="g++ make cmake pkg-config
+             libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev"
+  # The test suite: GoogleTest; real windows under Xvfb, driven by xdotool and
+  # photographed by ImageMagick's import; valgrind in the sanitizer stage; and
+  # Google Benchmark, as the tests build the benchmarks to keep them compiling.
+  [testing]="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind"
+  # tools/bench.sh and the bench_*.sh it runs.
+  [benchmarking]="libbenchmark-dev valgrind hyperfine xvfb xdotool python3"
+  # The .deb: cpack's DEB generator runs file and dpkg-shlibdeps; dpkg-buildflags
+  # gives the hardening flags; the metadata and the package are checked.
+  [packaging]="dpkg-dev file lintian desktop-file-utils appstream"
 )
+
+# Prints the packages of the named groups, each once, in order.
+hollow_group_packages() {
+  local group package
+  local -A seen=()
+  local packages=()
+  for group in "$@"; do
+    if [ -z "${HOLLOW_GROUPS[$group]+set}" ]; then
+      echo "setup: no package group \"$group\" (groups: ${!HOLLOW_GROUPS[*]})" >&2
+      return 1
+    fi
+    for package in ${HOLLOW_GROUPS[$group]}; do
+      [ -n "${seen[$package]+set}" ] && continue
+      seen[$package]=1
+      packages+=("$package")
+    done
+  done
+  echo "${packages[*]}"
+}
 
 hollow_missing_packages() {
   local missing=()
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep "install ok installed" >/dev/null; then
       missing+=("$package")
     fi
   done
   echo "${missing[@]:-}"
 }
 
+# Installs the packages given that are missing. The package lists are updated
+# once, before the first install of a run (sub-scripts inherit that).
 hollow_install_packages() {
   local missing
   missing="$(hollow_missing_packages "$@")"
+  if [ "${HOLLOW_SETUP_DRY_RUN:-0}" = 1 ]; then
+    if [ -n "$missing" ]; then echo "would install: $missing"; else echo "nothing to install"; fi
+    exit 0
+  fi
   [ -z "$missing" ] && return 0
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   echo "Installing missing packages: $missing"
-  # shellcheck disable=SC2086
-  "${sudo[@]}" apt-get update -qq
+  if [ -z "${HOLLOW_APT_UPDATED:-}" ]; then
+    "${sudo[@]}" apt-get update -qq
+    export HOLLOW_APT_UPDATED=1
+  fi
   # shellcheck disable=SC2086
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends $missing
+}
+
+# hollow_setup GROUP...: installs what the groups need and is missing.
+hollow_setup() {
+  local packages
+  packages="$(hollow_group_packages "$@")"
+  # shellcheck disable=SC2086
+  hollow_install_packages $packages
 }
 
 # hollow_build BUILD_DIR [extra cmake arguments...]
@@ -44,3 +92,8 @@ hollow_build() {
   cmake -S "$HOLLOW_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$build_dir" -j "$(nproc)"
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  [ "$#" -gt 0 ] || { echo "usage: bash tools/setup.sh GROUP... (${!HOLLOW_GROUPS[*]})" >&2; exit 2; }
+  hollow_setup "$@"
+fi

@@ -6,7 +6,7 @@
 # HOLLOW_SOAK_SANITIZE=address,undefined runs it in the ASan/UBSan build instead.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-hollow_install_packages "${HOLLOW_PACKAGES[@]}"
+hollow_setup playing testing
 
 hours="${1:-10}"
 seed="${2:-${HOLLOW_SOAK_SEED:-$(date +%s)}}"

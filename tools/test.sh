@@ -4,7 +4,8 @@
 # then every further stage in tools/test.d (in name order).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-hollow_install_packages "${HOLLOW_PACKAGES[@]}"
+# Everything the stages in tools/test.d use too, so they find nothing missing.
+hollow_setup playing testing packaging
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 build="$HOLLOW_ROOT/build-tests"

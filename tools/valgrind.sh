@@ -5,7 +5,7 @@
 #   bash tools/valgrind.sh [LIVES]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-hollow_install_packages "${HOLLOW_PACKAGES[@]}"
+hollow_setup playing testing
 
 lives="${1:-20}"
 build="$HOLLOW_ROOT/build-rel-valgrind"

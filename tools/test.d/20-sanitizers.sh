@@ -6,7 +6,7 @@
 # finding fails the stage (after every part has run).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
-hollow_install_packages "${HOLLOW_PACKAGES[@]}"
+hollow_setup playing testing
 
 rel="$HOLLOW_ROOT/tests/reliability"
 failed=()  # every part runs; the stage fails at the end if any did

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The game as a player gets it: a staged install and its metadata, the .deb,
-# and a real start from the installed desktop entry under Xvfb, then removal.
+# The game as a player gets it: the .deb built as it is shipped (hardened), a
+# staged install and its metadata, lintian on the .deb, and a real start from
+# the installed desktop entry under Xvfb, then removal.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/tools/setup.sh"
+hollow_setup playing testing packaging
+set +e
 source "$root/tools/xvfb.sh"
 build="$root/build-tests-pkg"
 id="org.hollow_orchard.HollowOrchard"
@@ -55,14 +59,18 @@ quiet() {
   return 1
 }
 
-# --- build and staged install -------------------------------------------------
-if ! quiet cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOLLOW_TESTS=OFF \
-      -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR="$bindir" -DCMAKE_INSTALL_DATADIR="$datadir" ||
-   ! quiet cmake --build "$build" -j "$(nproc)"; then
-  fail "build"
+# --- build, .deb and staged install -------------------------------------------
+if ! quiet bash "$root/packaging/build-deb.sh" "$build" "$work/deb"; then
+  fail "build and cpack -G DEB"
   finish
 fi
-pass "build"
+debs=("$work/deb/${package}"_*.deb)
+deb="${debs[0]}"
+if [ ! -f "$deb" ]; then
+  fail "cpack -G DEB made a .deb"
+  finish
+fi
+pass "build and cpack -G DEB"
 if ! quiet env DESTDIR="$stage" cmake --install "$build"; then
   fail "cmake --install into a staging folder"
   finish
@@ -77,15 +85,24 @@ check "font and its licence installed" test -s "$assets/fonts/Commodore 64/Commo
 check "sounds and clock hands installed" test -s "$assets/sounds/time/tick.ogg" \
   -a -s "$assets/sounds/fuzz/static.ogg" -a -s "$assets/images/time/lifehand.png"
 check "every asset file installed" diff -rq -x README.md "$root/assets" "$assets"
-check "licence and copyright installed" test -s "$s/share/doc/hollow-orchard/LICENSE" \
-  -a -s "$s/share/doc/hollow-orchard/copyright"
-is_manual() { gzip -dc "$1" | grep -q '^\.TH HOLLOW-ORCHARD 6'; }
+doc="$s/share/doc/hollow-orchard"
+dep5() { head -n 1 "$1" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$'; }
+check "machine-readable copyright installed" dep5 "$doc/copyright"
+check "changelog installed" gzip -t "$doc/changelog.gz"
+changelog_version() { gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version; }
+check "the package's version is the changelog's newest" \
+  test "$(changelog_version)" = "$(dpkg-deb -f "$deb" Version)"
+is_manual() { gzip -dc "$1" | grep '^\.TH HOLLOW-ORCHARD 6' >/dev/null; }
 check "manual page installed" is_manual "$s/share/man/man6/hollow-orchard.6.gz"
 check "desktop entry valid" quiet desktop-file-validate "$s/share/applications/$id.desktop"
 check "metainfo valid" quiet appstreamcli validate --no-net "$s/share/metainfo/$id.metainfo.xml"
 check "48x48 icon" is_png_of "$s/share/icons/hicolor/48x48/apps/$id.png" 48x48
 check "128x128 icon" is_png_of "$s/share/icons/hicolor/128x128/apps/$id.png" 128x128
 check "scalable icon" grep -q '<svg' "$s/share/icons/hicolor/scalable/apps/$id.svg"
+no_placeholder() { ! grep -Eiq 'example\.(org|com|net)|@[A-Z_]+@' "$@"; }
+check "no placeholder addresses in the desktop entry, metainfo or package homepage" no_placeholder \
+  "$s/share/applications/$id.desktop" "$s/share/metainfo/$id.metainfo.xml" \
+  <(dpkg-deb -f "$deb" Homepage)
 
 # The launcher must leave alone a real folder where its link would go.
 refuse_home="$work/refused player"
@@ -100,17 +117,26 @@ refused() {
 check "launcher refuses to replace a player's own assets folder" refused
 
 # --- the .deb -----------------------------------------------------------------
-if ! (cd "$build" && quiet cpack -G DEB -B "$work/deb"); then
-  fail "cpack -G DEB"
-  finish
-fi
-debs=("$work/deb/${package}"_*.deb)
-deb="${debs[0]}"
-if [ ! -f "$deb" ]; then
-  fail "cpack -G DEB made a .deb"
-  finish
-fi
-pass "cpack -G DEB"
+# Errors, warnings and informational tags, the hardening ones among them; what
+# is overridden carries its reason in packaging/lintian-overrides.
+lintian --display-info --fail-on error,warning "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"
+lintian_status=$?
+check "lintian: no errors or warnings (exit status $lintian_status)" test "$lintian_status" -eq 0
+check "lintian: no informational tags" test -z "$(grep '^I: ' "$work/lintian.txt")"
+check "lintian: no hardening tags" test -z "$(grep -F ': hardening-' "$work/lintian.txt")"
+[ "$lintian_status" -eq 0 ] && [ ! -s "$work/lintian.txt" ] || cat "$work/lintian.txt" "$work/lintian.err"
+# Lintian has no tag for the stack protector: the binary must call its check.
+# (grep reads all of readelf's output: with -q, readelf could die of SIGPIPE and
+# pipefail fail the check.)
+game_binary="$work/deb-files/usr/libexec/hollow-orchard/hollow-orchard"
+dpkg-deb -x "$deb" "$work/deb-files"
+stack_protected() { readelf --dyn-syms -W "$1" | grep ' __stack_chk_fail' >/dev/null; }
+check "packaged game built with the stack protector" stack_protected "$game_binary"
+full_relro() {
+  readelf -lW "$1" | grep GNU_RELRO >/dev/null && readelf -d "$1" | grep 'FLAGS.*BIND_NOW' >/dev/null
+}
+check "packaged game linked with full RELRO and immediate binding" full_relro "$game_binary"
+
 depends="$(dpkg-deb -f "$deb" Depends)"
 needs_sdl() { [[ "$1" == *libsdl1.2* && "$1" == *libsdl-image1.2* && "$1" == *libsdl-mixer1.2* && "$1" == *libsdl-ttf2.0* ]]; }
 check "package depends on SDL 1.2 and its libraries" needs_sdl "$depends"
