@@ -8,27 +8,22 @@
 # Also sourced by tools/test.d/40-web.sh, which adds the browser tests' packages.
 set -euo pipefail
 
-HOLLOW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 HOLLOW_WEB_BUILD="$HOLLOW_ROOT/build-web"
-# Building: Debian's Emscripten (with its prebuilt system libraries) and what emcc runs.
-HOLLOW_WEB_PACKAGES=(emscripten python3 cmake make zip)
+# Building: Debian's Emscripten (with its prebuilt system libraries), the Python
+# its tools run on, and zip for the portals' archive.
+HOLLOW_GROUPS[web]="emscripten python3 cmake make zip"
 # Testing and measuring: the browser; npm (below) for the test driver's packages.
-HOLLOW_WEB_TEST_PACKAGES=(chromium)
+HOLLOW_GROUPS[web-testing]="chromium"
 
-hollow_web_install() {
-  local missing=()
-  # A node and npm of one's own count as well as Debian's.
-  command -v npm >/dev/null || missing+=(npm)
-  for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-      missing+=("$package")
-  done
-  [ "${#missing[@]}" -eq 0 ] && return 0
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  echo "Installing missing packages: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# hollow_web_setup GROUP...: the groups, and npm where no npm is on the PATH (a
+# node and npm of one's own count as well as Debian's).
+hollow_web_setup() {
+  local packages
+  packages="$(hollow_group_packages "$@")"
+  case " $* " in *" web-testing "*) command -v npm >/dev/null || packages="$packages npm" ;; esac
+  # shellcheck disable=SC2086
+  hollow_install_packages $packages
 }
 
 # emcc's tools are node scripts needing Debian's node modules (acorn), and
@@ -44,8 +39,13 @@ hollow_web_env() {
 # hollow_web_build [extra cmake arguments...]: the site and its zip.
 hollow_web_build() {
   hollow_web_env
-  emcmake cmake -S "$HOLLOW_ROOT" -B "$HOLLOW_WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
-    -DHOLLOW_TESTS=OFF -DHOLLOW_WERROR=ON -DHOLLOW_WEB_TESTS=OFF "$@" >/dev/null
+  mkdir -p "$HOLLOW_WEB_BUILD"
+  local log="$HOLLOW_WEB_BUILD/configure.log"  # emcmake says what it runs: shown on failure only
+  if ! emcmake cmake -S "$HOLLOW_ROOT" -B "$HOLLOW_WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
+      -DHOLLOW_TESTS=OFF -DHOLLOW_WERROR=ON -DHOLLOW_WEB_TESTS=OFF "$@" >"$log" 2>&1; then
+    cat "$log"
+    return 1
+  fi
   cmake --build "$HOLLOW_WEB_BUILD" -j "$(nproc)"
   local zip="$HOLLOW_WEB_BUILD/hollow-orchard-web.zip"
   rm -f "$zip"
@@ -66,7 +66,7 @@ hollow_web_node_modules() {
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-  hollow_web_install "${HOLLOW_WEB_PACKAGES[@]}"
+  hollow_web_setup web
   hollow_web_build
   echo "Site: $HOLLOW_WEB_BUILD/site/"
   echo "Zip:  $HOLLOW_WEB_BUILD/hollow-orchard-web.zip"

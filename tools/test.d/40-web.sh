@@ -5,7 +5,7 @@
 # offer of a new game, the log in the console); a site with an asset missing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
-hollow_web_install "${HOLLOW_WEB_PACKAGES[@]}" "${HOLLOW_WEB_TEST_PACKAGES[@]}"
+hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
 hollow_web_node_modules
 hollow_web_build -DHOLLOW_WEB_TESTS=ON >/dev/null
 
