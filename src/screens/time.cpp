@@ -41,12 +41,12 @@ constexpr double kMarkerCornerY = 235.0;
 
 // The smallest rectangle holding every pixel that is not the colour key: blitting
 // only that much of a hand draws the same, without testing the empty window.
-SDL_Rect opaqueArea(SDL_Surface* hand) {
+SDL_Rect opaqueArea(SDL_Surface* hand, Uint32 colourKey) {
     const SDL_Rect whole = makeRect(0, 0, hand->w, hand->h);
     if (hand->format->BytesPerPixel != 4 || SDL_LockSurface(hand) != 0) return whole;
     // The key is matched on colour alone, as the blit matches it.
     const Uint32 colourBits = hand->format->Rmask | hand->format->Gmask | hand->format->Bmask;
-    const Uint32 key = hand->format->colorkey & colourBits;
+    const Uint32 key = colourKey & colourBits;
     int left = hand->w, top = hand->h, right = -1, bottom = -1;
     for (int y = 0; y < hand->h; ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(
@@ -167,9 +167,9 @@ int Time::loadHand(int position) {
         log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
         return -1;
     }
-    SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY,
-                    SDL_MapRGB(hands[position]->format, 255, 0, 0));
-    handAreas[position] = opaqueArea(hands[position]);
+    const Uint32 colourKey = SDL_MapRGB(hands[position]->format, 255, 0, 0);
+    SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY, colourKey);
+    handAreas[position] = opaqueArea(hands[position], colourKey);
     return 0;
 }
 

@@ -10,6 +10,9 @@ bool GameLog::open(const char* path) {
 
 void GameLog::write(const char* message) {
     if (!stream.is_open()) return;
+#ifdef __EMSCRIPTEN__
+    std::fputs(message, stdout);  // the page has no terminal: its lines go to the console too
+#endif
     stream << message;
     stream.flush();
 }

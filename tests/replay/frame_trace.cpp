@@ -1,0 +1,157 @@
+// Plays one replay and prints its outcome followed by a hash of every frame's window
+// pixels, so that two builds of the game (the desktop's and the browser's) can be
+// compared picture by picture.
+//
+//   frame_trace FILE.replay
+//   frame_trace --title-pace   the title card typed on the real clock: prints
+//                              "title CHANGES MS", its picture's changes and the
+//                              milliseconds from the first to the last
+//
+// Pixels are hashed as 0xRRGGBB read through the window's own masks: the two
+// builds' windows lay their bytes out differently.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/clock.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+extern "C" int hollow_sounds_decoding();  // web/sdl_mends.js
+#endif
+
+#include "replay/replay.h"
+#include "shell/display.h"
+#include "support/game_harness.h"
+
+namespace {
+
+// FNV-1a (32 bits) over every pixel's 0xRRGGBB, row by row.
+#ifdef __EMSCRIPTEN__
+// The window is the page's canvas: read straight from it, as locking the window
+// would, without writing it back (which the lock's unlock does, at twice the cost).
+EM_JS(Uint32, hashWindow, (SDL_Surface * screen), {
+    var canvas = Module['canvas'];
+    var data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    var hash = 2166136261;
+    for (var i = 0; i < data.length; i += 4)
+        hash = Math.imul(hash ^ ((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]), 16777619);
+    return hash >>> 0;
+});
+#else
+constexpr Uint32 kHashStart = 2166136261u;
+constexpr Uint32 kHashPrime = 16777619u;
+
+int lowestBit(Uint32 mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1u) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+Uint32 hashWindow(SDL_Surface* screen) {
+    const SDL_PixelFormat* f = screen->format;
+    const int r = lowestBit(f->Rmask), g = lowestBit(f->Gmask), b = lowestBit(f->Bmask);
+    Uint32 hash = kHashStart;
+    SDL_LockSurface(screen);
+    for (int y = 0; y < screen->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+        for (int x = 0; x < screen->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 rgb = (((p & f->Rmask) >> r) << 16) | (((p & f->Gmask) >> g) << 8) |
+                               ((p & f->Bmask) >> b);
+            hash = (hash ^ rgb) * kHashPrime;
+        }
+    }
+    SDL_UnlockSurface(screen);
+    return hash;
+}
+#endif
+
+class HashingDisplay : public Display {
+  public:
+    void present(SDL_Surface* screen) override {
+        const Uint32 hash = hashWindow(screen);
+        if (!quiet)
+            std::printf("frame %lu %08x\n", frames, hash);
+        ++frames;
+        if (hash != last) changedAt.push_back(SDL_GetTicks());
+        last = hash;
+    }
+    unsigned long frames = 0;
+    bool quiet = false;
+    Uint32 last = 0;
+    std::vector<Uint32> changedAt;
+};
+
+// How long the title card takes to type in real time, as a player sees it: the
+// run of picture changes after the first frame, until the typing pauses (what
+// follows is the prompt's blinking).
+constexpr Uint32 kTitleWatchMs = 4000;
+constexpr Uint32 kTypingPauseMs = 100;
+int titlePace() {
+    GameHarness game;
+    if (game.bootResult() != 0) return 1;
+    useClock(nullptr);
+    HashingDisplay display;
+    display.quiet = true;
+    useDisplay(&display);
+    const Uint32 start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < kTitleWatchMs && game.frame()) {
+    }
+    useDisplay(nullptr);
+    const std::vector<Uint32>& at = display.changedAt;
+    std::size_t last = 1;
+    while (last + 1 < at.size() && at[last + 1] - at[last] <= kTypingPauseMs) ++last;
+    if (at.size() < 3) return 1;
+    std::printf("title %zu %u\n", last, at[last] - at[1]);
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+std::string readText(const char* path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--title-pace") return titlePace();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE.replay\n", argv[0]);
+        return 1;
+    }
+    std::string error;
+    Replay replay = Replay::parse(readText(argv[1]), &error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    GameHarness::Options options;
+    options.seed = replay.seed;
+    GameHarness game(options);
+    if (game.bootResult() != 0) return 1;
+#ifdef __EMSCRIPTEN__
+    // The browser decodes sounds in the background; their lengths time the screens.
+    while (hollow_sounds_decoding() > 0) emscripten_sleep(10);
+#endif
+    HashingDisplay display;
+    useDisplay(&display);
+    ReplayRunner runner(game);
+    const Outcome outcome = runner.run(replay);
+    useDisplay(nullptr);
+    std::fputs(outcome.format().c_str(), stdout);
+    std::printf("frames %lu\n", display.frames);
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The browser build in Debian's headless Chromium: every committed replay played by
+# the web build on the virtual clock equals the desktop build's outcome and pixels,
+# frame by frame; the shipped page in real time (pace, clock, touch, Escape and the
+# offer of a new game, the log in the console); a site with an asset missing.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
+hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
+hollow_web_node_modules
+hollow_web_build -DHOLLOW_WEB_TESTS=ON >/dev/null
+
+# The desktop's traces, from the same tool built for the desktop.
+desktop="$HOLLOW_ROOT/build-tests"
+traces="$HOLLOW_WEB_BUILD/traces"
+cmake -S "$HOLLOW_ROOT" -B "$desktop" -DCMAKE_BUILD_TYPE=Release -DHOLLOW_TESTS=ON >/dev/null
+cmake --build "$desktop" -j "$(nproc)" --target frame_trace >/dev/null
+mkdir -p "$traces"
+for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" "$replay" \
+    >"$traces/$(basename "$replay" .replay).txt"
+done
+
+# The desktop's real-time typing pace, the median of three runs.
+for _ in 1 2 3; do
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" --title-pace
+done | sort -k3 -n | sed -n 2p >"$traces/title-pace.txt"
+
+failed=0
+node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
+node "$HOLLOW_WEB_BUILD/node/replay_test.mjs" "$HOLLOW_WEB_BUILD" "$traces" \
+  "$HOLLOW_ROOT/tests/replays" || failed=1
+exit "$failed"

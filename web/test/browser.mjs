@@ -1,0 +1,65 @@
+// Shared by the web tests and figures: a static file server on localhost and
+// Debian's Chromium, headless, in a fresh profile that talks to nothing else.
+import http from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
+  '.ogg': 'audio/ogg', '.ttf': 'font/ttf', '.TTF': 'font/ttf',
+};
+
+// Serves `root` on 127.0.0.1; resolves to {url, close}.
+export function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                             'Cache-Control': 'no-store'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  })));
+}
+
+export const kChromium = process.env.HOLLOW_CHROMIUM || '/usr/bin/chromium';
+
+export async function launch(extraArgs = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: kChromium,
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run',
+           `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required',
+           '--window-size=1024,640', ...extraArgs],
+    defaultViewport: {width: 1024, height: 640},
+  });
+  browser.profile = profile;
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+export async function until(what, check, limitMs) {
+  const start = Date.now();
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() - start > limitMs) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}

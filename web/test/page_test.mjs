@@ -1,0 +1,161 @@
+// The shipped page in real time, as a player meets it, and the page with a file
+// missing.
+//
+//   node page_test.mjs SITE DESKTOP_PACE
+//
+// DESKTOP_PACE holds "title CHARACTERS MS", the desktop game's title card typed on
+// the real clock (frame_trace --title-pace): the pace the page must keep.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {launch, serve, until} from './browser.mjs';
+
+const [site, desktopPace] = process.argv.slice(2);
+const kPaceTolerance = 0.10;
+const kHandRoundMs = 7520;
+const kEpigraphMs = 1200;
+const kBornPressingMs = 2500;
+const kBirthSoundLimitMs = 5000;
+const kMissingAsset = 'sounds/time/tick.ogg';
+const kMissingError = `ERROR: Could not load TIME sound effect (Couldn't open assets/${kMissingAsset})!`;
+
+let failed = 0;
+const check = (what, ok, detail = '') => {
+  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failed++;
+};
+
+function desktopTyping() {
+  const [word, count, ms] = fs.readFileSync(desktopPace, 'utf8').trim().split(' ');
+  if (word !== 'title') throw new Error(`${desktopPace}: no title pace`);
+  return {count: Number(count), ms: Number(ms)};
+}
+
+// In the page: when the title card's first character appears (anywhere in its
+// heading's row) and its last (the 7 that ends the last line, which is centred as
+// it grows: only the whole line reaches that far right), looked for once per
+// display frame in those two areas only, to leave the game its time.
+function watchTitle() {
+  let context = null;
+  const areas = {first: [0, 172, 768, 32], last: [441, 288, 8, 18]};
+  window.hollowTitle = {};
+  const lit = ([x, y, w, h]) => context.getImageData(x, y, w, h).data.some((v, i) => i % 4 !== 3 && v > 128);
+  const look = () => {
+    const canvas = document.getElementById('game');
+    if (!canvas) return requestAnimationFrame(look);
+    context = context || canvas.getContext('2d');
+    for (const [name, area] of Object.entries(areas))
+      if (window.hollowTitle[name] === undefined && lit(area)) window.hollowTitle[name] = performance.now();
+    if (window.hollowTitle.last === undefined) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+// The clock: its LIFE and QUIT markers are lit, where the title card is dark.
+const onClock = (page) => page.evaluate(() => {
+  const context = document.getElementById('game').getContext('2d');
+  const lit = (x, y) => context.getImageData(x, y, 1, 1).data[0] > 128;
+  return lit(384, 40) && lit(383, 439);
+});
+// The static: about as many lit cells as dark ones all over the picture.
+const onStatic = (page) => page.evaluate(() => {
+  const data = document.getElementById('game').getContext('2d').getImageData(0, 0, 768, 480).data;
+  let lit = 0;
+  for (let i = 0; i < data.length; i += 4 * 97) if (data[i] > 128) lit++;
+  const share = lit / (data.length / (4 * 97));
+  return share > 0.35 && share < 0.65;
+});
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+async function tap(page, key = 'x') {
+  await page.keyboard.down(key);
+  await pause(16);
+  await page.keyboard.up(key);
+}
+const noticeText = (page) => page.evaluate(() => {
+  const notice = document.getElementById('notice');
+  return notice.style.display === 'block' ? notice.textContent : '';
+});
+
+async function openPage(browser, url, consoleLines, errors, beforeLoad = null) {
+  const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  page.on('console', (message) => {
+    consoleLines.push(message.text());
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  return page;
+}
+
+const browser = await launch();
+const server = await serve(path.resolve(site));
+try {
+  // --- a whole visit: title, pace, clock, Escape, the offer of a new game ---------
+  const lines = [];
+  const errors = [];
+  const page = await openPage(browser, server.url, lines, errors, watchTitle);
+  await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), 20000);
+  const desktop = desktopTyping();
+  const title = await until('the title card to be typed', () => page.evaluate(() =>
+    window.hollowTitle.last !== undefined ? window.hollowTitle : null), 20000);
+  const webMs = title.last - title.first;
+  const ratio = desktop.ms / webMs;
+  check('title card typed at the desktop\'s pace', Math.abs(ratio - 1) <= kPaceTolerance,
+        `${desktop.count} characters in ${webMs.toFixed(0)} ms, desktop ${desktop.ms} ms, ` +
+        `${(desktop.count * 1000 / webMs).toFixed(1)} vs ${(desktop.count * 1000 / desktop.ms).toFixed(1)} per second`);
+  await pause(300);
+  await tap(page);
+  const clockAt = Date.now();
+  check('X reaches the clock', await until('the clock', () => onClock(page), 5000).catch(() => false));
+  // The hand starts at LIFE and comes back to it after its ten steps of 750 ms; the
+  // committed life presses there, 7.5 s in, as this does.
+  await pause(Math.max(0, clockAt + kHandRoundMs - Date.now()));
+  await tap(page);
+  // LIFE's epigraph, then BORN: pressed until born; the birth sound's end, reported
+  // by the browser's audio, moves on to the static.
+  await pause(kEpigraphMs);
+  const bornFrom = Date.now();
+  while (Date.now() - bornFrom < kBornPressingMs) await tap(page);
+  check('LIFE, BORN, the birth sound\'s end, then the static',
+        await until('the static', () => onStatic(page), kBirthSoundLimitMs).catch(() => false));
+  await page.keyboard.press('Escape');
+  const ended = await until('the end notice', () => noticeText(page), 5000).catch(() => '');
+  check('Escape ends the game and the page offers a new one',
+        ended.includes('The game has ended.') && ended.includes('Play again'), ended);
+  check('the log reaches the console', lines.includes('LOG: Log file closing.'));
+  check('no console errors', errors.length === 0, errors.join(' | '));
+  await page.close();
+
+  // --- a touch is the button ---------------------------------------------------------
+  const touchLines = [];
+  const touchErrors = [];
+  const touchPage = await openPage(browser, server.url, touchLines, touchErrors);
+  await until('the game to begin', () => touchLines.includes('*** GAME BEGINS! ***'), 20000);
+  await new Promise((resolve) => setTimeout(resolve, 3000));  // the title card's typing
+  await touchPage.touchscreen.tap(100, 100);
+  check('a touch tap acts as the button',
+        await until('the clock', () => onClock(touchPage), 5000).catch(() => false));
+  await touchPage.close();
+
+  // --- a site with one asset missing --------------------------------------------------
+  const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-site-'));
+  fs.cpSync(path.resolve(site), broken, {recursive: true});
+  fs.rmSync(path.join(broken, 'assets', kMissingAsset));
+  const brokenServer = await serve(broken);
+  const brokenLines = [];
+  const brokenPage = await openPage(browser, brokenServer.url, brokenLines, []);
+  const message = await until('a failure notice', () => noticeText(brokenPage), 20000).catch(() => '');
+  check('a missing asset logs the desktop\'s ERROR line', brokenLines.includes(kMissingError),
+        brokenLines.filter((line) => line.startsWith('ERROR')).join(' | '));
+  check('a missing asset shows a readable message on the page',
+        message.includes('could not start') && message.includes(kMissingError), message);
+  await brokenPage.close();
+  await brokenServer.close();
+  fs.rmSync(broken, {recursive: true, force: true});
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`page: ${failed ? `${failed} FAILED` : 'all passed'}`);
+process.exit(failed ? 1 : 0);

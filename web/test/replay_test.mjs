@@ -1,0 +1,84 @@
+// The same game: every committed replay, played by the web build on the virtual
+// clock, gives the desktop build's outcome (its .expected) and the desktop's pixels
+// in every frame.
+//
+//   node replay_test.mjs WEB_BUILD DESKTOP_TRACES REPLAYS [NAME...]
+//
+// WEB_BUILD holds frame_trace.html and its files; DESKTOP_TRACES holds NAME.txt,
+// the desktop frame_trace's output for each replay.
+import fs from 'node:fs';
+import path from 'node:path';
+import {launch, serve, until} from './browser.mjs';
+
+const [webBuild, desktopTraces, replays, ...only] = process.argv.slice(2);
+const names = only.length ? only : fs.readdirSync(replays)
+  .filter((file) => file.endsWith('.replay')).map((file) => file.slice(0, -7))
+  // The longest in virtual time first, so the two pages finish close together.
+  .sort((a, b) => virtualLength(b) - virtualLength(a));
+function virtualLength(name) {
+  const end = /^end (\d+)/m.exec(fs.readFileSync(path.join(replays, `${name}.replay`), 'utf8'));
+  return end ? Number(end[1]) : 0;
+}
+const kTraceLine = /^(frame|frames|screen|final|log) /;
+const kReplayLimitMs = 120000;
+
+const server = await serve(path.resolve(webBuild));
+const browser = await launch();
+// Two pages at once: each replay is a game process of its own.
+const kPages = 2;
+let failed = 0;
+async function play(name) {
+  {
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
+    const started = Date.now();
+    await page.goto(`${server.url}frame_trace.html?replay=${encodeURIComponent(name)}`);
+    let trace;
+    try {
+      trace = await until(`${name} to finish`, () => page.evaluate(() =>
+        window.hollowTrace && window.hollowTrace.exitCode !== null ? window.hollowTrace : null),
+      kReplayLimitMs);
+    } catch (error) {
+      console.log(`FAIL: ${name}: ${error.message}`);
+      failed++;
+      await page.close();
+      return;
+    }
+    await page.close();
+    const web = trace.lines.filter((line) => kTraceLine.test(line));
+    const desktop = fs.readFileSync(path.join(desktopTraces, `${name}.txt`), 'utf8')
+      .split('\n').filter((line) => kTraceLine.test(line));
+    const expected = fs.readFileSync(path.join(replays, `${name}.expected`), 'utf8')
+      .split('\n').filter((line) => line.length);
+    const outcome = web.filter((line) => !line.startsWith('frame'));
+    const problems = [];
+    if (trace.exitCode !== 0) problems.push(`exit code ${trace.exitCode}`);
+    const firstDifference = (want, got) => {
+      for (let i = 0; i < Math.max(want.length, got.length); i++)
+        if (want[i] !== got[i]) return `expected: ${want[i] ?? '(nothing)'}\n     got: ${got[i] ?? '(nothing)'}`;
+      return '';
+    };
+    const outcomeDifference = firstDifference(expected, outcome.filter((l) => !l.startsWith('frames ')));
+    if (outcomeDifference) problems.push(`outcome differs from ${name}.expected:\n${outcomeDifference}`);
+    const frameDifference = firstDifference(desktop, web);
+    if (frameDifference) problems.push(`differs from the desktop:\n${frameDifference}`);
+    const frames = web.filter((line) => line.startsWith('frame ')).length;
+    const seconds = ((Date.now() - started) / 1000).toFixed(1);
+    if (problems.length) {
+      failed++;
+      console.log(`FAIL: ${name} (${frames} frames, ${seconds} s): ${problems.join('\n')}`);
+    } else {
+      console.log(`PASS: ${name}: outcome and ${frames} frames equal the desktop's (${seconds} s)`);
+    }
+  }
+}
+try {
+  const queue = [...names];
+  await Promise.all(Array.from({length: kPages}, async () => {
+    while (queue.length) await play(queue.shift());
+  }));
+} finally {
+  await browser.close();
+  await server.close();
+}
+process.exit(failed ? 1 : 0);

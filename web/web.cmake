@@ -1,0 +1,27 @@
+# The browser build, configured through Emscripten (tools/web.sh). Emscripten's own
+# SDL 1.2 emulation stands in for SDL, SDL_image, SDL_mixer and SDL_ttf; what it
+# gets wrong for this game is mended in web/sdl_mends.js.
+
+set(HOLLOW_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(CMAKE_EXECUTABLE_SUFFIX ".html")
+option(HOLLOW_WEB_TESTS "Build the test page that plays replays frame by frame" OFF)
+
+add_library(PkgConfig::SDL1 INTERFACE IMPORTED)
+target_link_options(PkgConfig::SDL1 INTERFACE
+  # The game's own loop sleeps between frames: Asyncify lets SDL_Delay yield to the page.
+  -sASYNCIFY=1
+  -sALLOW_MEMORY_GROWTH=1
+  # IMG_Load decodes PNGs in the wasm, synchronously, as SDL_image does.
+  -sSTB_IMAGE=1
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free"
+  "-sEXPORTED_RUNTIME_METHODS=FS,callMain"
+  # The page notices the game's end and offers a new one.
+  -sEXIT_RUNTIME=1
+  # emcc's HTML minifier crashes on Debian's emscripten.
+  -sMINIFY_HTML=0
+  "SHELL:--js-library ${HOLLOW_WEB_DIR}/sdl_mends.js")
+set_property(TARGET PkgConfig::SDL1 APPEND PROPERTY INTERFACE_LINK_DEPENDS
+  ${HOLLOW_WEB_DIR}/sdl_mends.js)
+
+# Declared after src/ has made the game's targets.
+cmake_language(DEFER CALL include ${HOLLOW_WEB_DIR}/web_targets.cmake)

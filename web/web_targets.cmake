@@ -1,0 +1,52 @@
+# The page and the test page, once src/ has made the game's targets.
+
+# The game as shipped: its page, and its assets fetched one file at a time.
+target_link_options(hollow-orchard PRIVATE
+  "SHELL:--shell-file ${HOLLOW_WEB_DIR}/page.html"
+  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page_loader.js")
+set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
+  ${HOLLOW_WEB_DIR}/page.html ${HOLLOW_WEB_DIR}/page_loader.js)
+
+# The site: the page as index.html, its script and wasm, the assets and their list.
+file(GLOB_RECURSE HOLLOW_WEB_ASSETS RELATIVE ${PROJECT_SOURCE_DIR}/assets
+  CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+list(FILTER HOLLOW_WEB_ASSETS EXCLUDE REGEX "README\\.md$")
+list(SORT HOLLOW_WEB_ASSETS)
+string(REPLACE ";" "\n" HOLLOW_WEB_ASSET_LIST "${HOLLOW_WEB_ASSETS}")
+file(WRITE ${CMAKE_BINARY_DIR}/assets.txt "${HOLLOW_WEB_ASSET_LIST}\n")
+set(site ${CMAKE_BINARY_DIR}/site)
+add_custom_target(web_site ALL
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hollow-orchard> ${site}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.js
+          $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.wasm ${site}/
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets ${site}/assets
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${site}/assets/README.md
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/assets.txt ${site}/assets.txt
+  DEPENDS hollow-orchard
+  VERBATIM)
+
+# Test only, never in the site: the replays played on the virtual clock, frame by frame.
+if(HOLLOW_WEB_TESTS)
+  set(tests ${PROJECT_SOURCE_DIR}/tests)
+  add_executable(frame_trace ${tests}/replay/frame_trace.cpp ${tests}/replay/replay.cpp
+    ${tests}/support/game_harness.cpp)
+  target_include_directories(frame_trace PRIVATE ${tests})
+  target_compile_definitions(frame_trace PRIVATE HOLLOW_ASSETS_DIR="/assets")
+  target_link_libraries(frame_trace PRIVATE hollow_orchard)
+  target_link_options(frame_trace PRIVATE
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${tests}/replays@/replays"
+    "SHELL:--pre-js ${HOLLOW_WEB_DIR}/test/trace_pre.js")
+endif()
+
+# The desktop's rand, so a seed deals the same life in the browser.
+target_sources(hollow_orchard PRIVATE ${HOLLOW_WEB_DIR}/glibc_rand.cpp)
+
+# Test and figures only: the floor page (web/bench/floor.cpp).
+if(HOLLOW_WEB_TESTS)
+  add_executable(web_floor ${HOLLOW_WEB_DIR}/bench/floor.cpp)
+  target_link_libraries(web_floor PRIVATE PkgConfig::SDL1)
+  target_link_options(web_floor PRIVATE "SHELL:--pre-js ${HOLLOW_WEB_DIR}/bench/floor_pre.js")
+endif()
