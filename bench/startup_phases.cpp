@@ -6,10 +6,7 @@
 
 #include "SDL_mixer.h"
 #include "director/dungeon_master.h"
-#include "minigames/life_minigames.h"
-#include "screens/fuzz.h"
-#include "screens/text.h"
-#include "screens/time.h"
+#include "screens/screen_registry.h"
 #include "shell/assets.h"
 #include "shell/game_fonts.h"
 #include "shell/game_log.h"
@@ -32,18 +29,15 @@ int main(int, char**) {
     start = Clock::now();
     if (loadGameFonts() != 0) return 1;
     std::printf("%-28s %8.2f ms\n", "fonts", msSince(start));
-    Minigame* screens[] = {getText(), getTime(), getBorn(), getDead(), getFuck(), getFuzz(),
-                           getKids(), getPlay(), getPray(), getShop(), getWork()};
-    const char* names[] = {"Text", "Time", "Born", "Dead", "Fuck", "Fuzz",
-                           "Kids", "Play", "Pray", "Shop", "Work"};
     double total = 0.0;
-    for (int i = 0; i < 11; ++i) {
-        screens[i]->screen = dm.screen;
+    for (const ScreenEntry& entry : kScreens) {
+        Minigame* screen = entry.screen();
+        screen->screen = dm.screen;
         start = Clock::now();
-        if (screens[i]->init() != 0) return 1;
+        if (screen->init() != 0) return 1;
         const double ms = msSince(start);
         total += ms;
-        std::printf("init %-23s %8.2f ms\n", names[i], ms);
+        std::printf("init %-23s %8.2f ms\n", entry.name, ms);
     }
     std::printf("%-28s %8.2f ms\n", "all screens", total);
     // The sounds alone: every Ogg the screens load, decoded once more.

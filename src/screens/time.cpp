@@ -4,27 +4,29 @@
 #include <cmath>
 
 #include "director/dungeon_master.h"
-#include "minigames/life_minigames.h"
+#include "screens/screen_registry.h"
 #include "shell/services.h"
 
 namespace {
 struct ClockPosition {
-    const char* label;
     const char* handImage;
     float labelAngle;  // radians from +x with y down; unused at the top and bottom
 };
 
+// The tutorials' labels come from the screens' own rows; LIFE and QUIT are the clock's.
+constexpr const char* kLifeLabel = "LIFE";
+constexpr const char* kQuitLabel = "QUIT";
 constexpr ClockPosition kClockPositions[Time::kPositions] = {
-    {"LIFE", "images/time/lifehand.png", 0.0f},
-    {"born", "images/time/bornhand.png", 5.340707778930664f},
-    {"work", "images/time/workhand.png", 5.9690260887146f},
-    {"play", "images/time/playhand.png", 0.3141592741012573f},
-    {"shop", "images/time/shophand.png", 0.942477822303772f},
-    {"QUIT", "images/time/quithand.png", 0.0f},
-    {"fuck", "images/time/fuckhand.png", 2.1991147994995117f},
-    {"kids", "images/time/kidshand.png", 2.8274335861206055f},
-    {"pray", "images/time/prayhand.png", 3.455751895904541f},
-    {"dead", "images/time/deadhand.png", 4.084070682525635f},
+    {"images/time/lifehand.png", 0.0f},
+    {"images/time/bornhand.png", 5.340707778930664f},
+    {"images/time/workhand.png", 5.9690260887146f},
+    {"images/time/playhand.png", 0.3141592741012573f},
+    {"images/time/shophand.png", 0.942477822303772f},
+    {"images/time/quithand.png", 0.0f},
+    {"images/time/fuckhand.png", 2.1991147994995117f},
+    {"images/time/kidshand.png", 2.8274335861206055f},
+    {"images/time/prayhand.png", 3.455751895904541f},
+    {"images/time/deadhand.png", 4.084070682525635f},
 };
 
 constexpr int kCentreX = 384;
@@ -68,28 +70,6 @@ double singlePrecision(double value) {
     return static_cast<float>(value);
 }
 
-Minigame* minigameAt(int position) {
-    switch (position) {
-        case 1:
-            return getBorn();
-        case 2:
-            return getWork();
-        case 3:
-            return getPlay();
-        case 4:
-            return getShop();
-        case 6:
-            return getFuck();
-        case 7:
-            return getKids();
-        case 8:
-            return getPray();
-        case 9:
-            return getDead();
-        default:
-            return nullptr;
-    }
-}
 }  // namespace
 
 Time* getTime() {
@@ -98,7 +78,11 @@ Time* getTime() {
 }
 
 const char* Time::label(int position) {
-    return kClockPositions[position].label;
+    if (position == kLifePosition) return kLifeLabel;
+    if (position == kQuitPosition) return kQuitLabel;
+    for (const ScreenEntry& entry : kScreens)
+        if (entry.clockPosition == position) return entry.clockLabel;
+    return nullptr;
 }
 
 SDL_Rect Time::markerRect(int position) {
@@ -203,7 +187,7 @@ void Time::handleInput() {
         quitChosen = true;
         chosen = nullptr;
     } else {
-        chosen = minigameAt(position);
+        chosen = screenAtClockPosition(position);
     }
     director->minigameEnded(this);
 }

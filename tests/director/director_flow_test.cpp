@@ -170,7 +170,7 @@ TEST(DirectorCards, LifePickedResetsTheScoreAndStartsTheLifeClock) {
     EXPECT_EQ(getText()->linePending[1], "que je le gagne.");
 }
 
-class TimedLimit : public testing::TestWithParam<int> {};
+class TimedLimit : public testing::TestWithParam<DM::GameState> {};
 
 TEST_P(TimedLimit, TimedScreenGoesToStaticAtThirtySeconds) {
     GameHarness game;

@@ -17,7 +17,7 @@ constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kLongestVisitMs = 60000;
 constexpr Uint32 kFirstReleaseMs = 128;  // the first whole frame past 125 ms
 
-Dead* enterDead(GameHarness& game, int state) {
+Dead* enterDead(GameHarness& game, DungeonMaster::GameState state) {
     game.enter(getDead(), state);
     if (state == DungeonMaster::LIFE) game.director().lifeStartTicks = game.now();
     return getDead();
@@ -61,7 +61,7 @@ TEST(Dead, EveryBlockLetGoTakesAnEqualShareAndTheLastLeavesZero) {
     GameHarness game;
     ASSERT_EQ(game.bootResult(), 0);
     struct {
-        int state;
+        DungeonMaster::GameState state;
         float score;
         float share;
         int blocks;
@@ -122,7 +122,7 @@ TEST(Dead, ABlockLeavesAtTheTutorialsBoundsOrInALifeAtTheWindowsEdges) {
     GameHarness game;
     ASSERT_EQ(game.bootResult(), 0);
     struct {
-        int state;
+        DungeonMaster::GameState state;
         int x;
         int y;
         bool leaves;

@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "minigames/life_minigames.h"
-#include "screens/fuzz.h"
-#include "screens/text.h"
-#include "screens/time.h"
+#include "screens/screen_registry.h"
 #include "support/game_harness.h"
 
 Replay Replay::parse(const std::string& text, std::string* error) {
@@ -52,23 +49,14 @@ std::string Outcome::format() const {
 }
 
 std::string screenName(const void* screen) {
-    struct Named {
-        const void* screen;
-        const char* name;
-    };
-    const Named names[] = {{getText(), "Text"}, {getTime(), "Time"}, {getFuzz(), "Fuzz"},
-                           {getBorn(), "Born"}, {getWork(), "Work"}, {getPlay(), "Play"},
-                           {getShop(), "Shop"}, {getFuck(), "Fuck"}, {getKids(), "Kids"},
-                           {getPray(), "Pray"}, {getDead(), "Dead"}};
-    for (const Named& n : names)
-        if (n.screen == screen) return n.name;
-    return "?";
+    const ScreenEntry* entry = screenEntry(static_cast<const Minigame*>(screen));
+    return entry != nullptr ? entry->name : "?";
 }
 
 namespace {
-const char* stateName(int state) {
-    static const char* const names[] = {"TITLE", "MENU", "TUTORIAL", "LIFE", "ENDING"};
-    return state >= 0 && state <= 4 ? names[state] : "?";
+const char* stateName(DungeonMaster::GameState state) {
+    const char* name = DungeonMaster::stateName(state);
+    return name != nullptr ? name : "?";
 }
 
 std::string scoreText(float score) {
