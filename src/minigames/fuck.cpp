@@ -8,11 +8,6 @@
 #include "shell/services.h"
 
 namespace {
-constexpr const char* kPelletSoundFile = "sounds/fuck/pellet.ogg";
-constexpr const char* kArouseSoundFile = "sounds/fuck/arouse.ogg";
-constexpr const char* kOrgasmSoundFile = "sounds/fuck/orgasm.ogg";
-constexpr const char* kDoubleOrgasmSoundFile = "sounds/fuck/doubleorgasm.ogg";
-
 constexpr int kDividerX = Fuck::kLeftHalfX + Fuck::kHalfWidth;
 constexpr int kDividerWidth = Fuck::kRightHalfX - kDividerX;
 
@@ -119,10 +114,10 @@ int Fuck::createOrgasmPanel() {
 
 // All four are tried before any is judged missing.
 int Fuck::loadSounds() {
-    pelletSound = loadSound(kPelletSoundFile);
-    arouseSound = loadSound(kArouseSoundFile);
-    orgasmSound = loadSound(kOrgasmSoundFile);
-    doubleOrgasmSound = loadSound(kDoubleOrgasmSoundFile);
+    pelletSound = loadSound(asset::kPelletSound.path);
+    arouseSound = loadSound(asset::kArouseSound.path);
+    orgasmSound = loadSound(asset::kOrgasmSound.path);
+    doubleOrgasmSound = loadSound(asset::kDoubleOrgasmSound.path);
     const bool allLoaded = pelletSound != nullptr && arouseSound != nullptr &&
                            orgasmSound != nullptr && doubleOrgasmSound != nullptr;
     return allLoaded ? 0 : -1;

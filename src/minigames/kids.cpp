@@ -7,11 +7,6 @@
 #include "shell/services.h"
 
 namespace {
-constexpr const char* kSwoopSoundFile = "sounds/kids/parentswoop.ogg";
-constexpr const char* kKidHitSoundFile = "sounds/kids/kidhit.ogg";
-constexpr const char* kParentHitSoundFile = "sounds/kids/parenthit.ogg";
-constexpr const char* kMissileMoveSoundFile = "sounds/kids/missilemove.ogg";
-
 // Rings of cells: 4x3 for the kid, 8x6 for the parent and its negative, the missile.
 constexpr SDL_Rect kKidRing[] = {{4, 0, 8, 3}, {4, 9, 8, 3}, {0, 3, 4, 6}, {12, 3, 4, 6}};
 constexpr SDL_Rect kParentRing[] = {{8, 0, 16, 6}, {8, 18, 16, 6}, {0, 6, 8, 12}, {24, 6, 8, 12}};
@@ -85,10 +80,10 @@ int Kids::createMissileSprite() {
 
 // The missile sound is never played, yet it must load: all four are tried first.
 int Kids::loadSounds() {
-    swoopSound = loadSound(kSwoopSoundFile);
-    kidHitSound = loadSound(kKidHitSoundFile);
-    parentHitSound = loadSound(kParentHitSoundFile);
-    missileMoveSound = loadSound(kMissileMoveSoundFile);
+    swoopSound = loadSound(asset::kParentSwoopSound.path);
+    kidHitSound = loadSound(asset::kKidHitSound.path);
+    parentHitSound = loadSound(asset::kParentHitSound.path);
+    missileMoveSound = loadSound(asset::kMissileMoveSound.path);
     const bool allLoaded = swoopSound != nullptr && kidHitSound != nullptr &&
                            parentHitSound != nullptr && missileMoveSound != nullptr;
     return allLoaded ? 0 : -1;

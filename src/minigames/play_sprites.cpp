@@ -23,10 +23,6 @@ constexpr int kRingPieceCount = 4;
 constexpr SDL_Rect kRingPieces[kRingPieceCount] = {
     {4, 0, 8, 3}, {4, 9, 8, 3}, {0, 3, 4, 6}, {12, 3, 4, 6}};
 
-constexpr const char* kGoodPickupSoundFile = "sounds/play/goodpickup.ogg";
-constexpr const char* kBadPickupSoundFile = "sounds/play/badpickup.ogg";
-constexpr const char* kCrashSoundFile = "sounds/play/crash.ogg";
-
 void fillRing(SDL_Surface* sprite, SDL_Color ground, SDL_Color ring) {
     fillSurface(sprite, ground);
     for (const SDL_Rect& piece : kRingPieces) fillRect(sprite, piece, ring);
@@ -58,10 +54,10 @@ int Play::createPickupSprites() {
 }
 
 int Play::loadSounds() {
-    goodPickupSound = loadSound(kGoodPickupSoundFile);
+    goodPickupSound = loadSound(asset::kGoodPickupSound.path);
     if (goodPickupSound == nullptr) return -1;
-    badPickupSound = loadSound(kBadPickupSoundFile);
+    badPickupSound = loadSound(asset::kBadPickupSound.path);
     if (badPickupSound == nullptr) return -1;
-    crashSound = loadSound(kCrashSoundFile);
+    crashSound = loadSound(asset::kCrashSound.path);
     return crashSound != nullptr ? 0 : -1;
 }

@@ -17,16 +17,16 @@ struct ClockPosition {
 constexpr const char* kLifeLabel = "LIFE";
 constexpr const char* kQuitLabel = "QUIT";
 constexpr ClockPosition kClockPositions[Time::kPositions] = {
-    {"images/time/lifehand.png", 0.0f},
-    {"images/time/bornhand.png", 5.340707778930664f},
-    {"images/time/workhand.png", 5.9690260887146f},
-    {"images/time/playhand.png", 0.3141592741012573f},
-    {"images/time/shophand.png", 0.942477822303772f},
-    {"images/time/quithand.png", 0.0f},
-    {"images/time/fuckhand.png", 2.1991147994995117f},
-    {"images/time/kidshand.png", 2.8274335861206055f},
-    {"images/time/prayhand.png", 3.455751895904541f},
-    {"images/time/deadhand.png", 4.084070682525635f},
+    {asset::kLifeHand.path, 0.0f},
+    {asset::kBornHand.path, 5.340707778930664f},
+    {asset::kWorkHand.path, 5.9690260887146f},
+    {asset::kPlayHand.path, 0.3141592741012573f},
+    {asset::kShopHand.path, 0.942477822303772f},
+    {asset::kQuitHand.path, 0.0f},
+    {asset::kFuckHand.path, 2.1991147994995117f},
+    {asset::kKidsHand.path, 2.8274335861206055f},
+    {asset::kPrayHand.path, 3.455751895904541f},
+    {asset::kDeadHand.path, 4.084070682525635f},
 };
 
 constexpr int kCentreX = 384;
@@ -120,7 +120,7 @@ int Time::init() {
     for (int position = 0; position < kPositions; ++position) {
         if (loadHand(position) != 0) return -1;
     }
-    tickSound = loadSound("sounds/time/tick.ogg");
+    tickSound = loadSound(asset::kTickSound.path);
     if (tickSound == nullptr) {
         log->writef("ERROR: Could not load TIME sound effect (%s)!\n", SDL_GetError());
         return -1;

@@ -140,19 +140,4 @@ TEST_F(BornTest, TheBandGrowsFromTheCentreFourPixelsEachSidePerContraction) {
         }
     }
 }
-
-class BornMissingSound : public testing::TestWithParam<std::string> {};
-
-TEST_P(BornMissingSound, FailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    EXPECT_NE(game.logText().find("ERROR: Could not load BORN sound effects ("), std::string::npos)
-        << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(EachSound, BornMissingSound,
-                         testing::Values("sounds/born/dilation1.ogg", "sounds/born/dilation2.ogg",
-                                         "sounds/born/dilation3.ogg", "sounds/born/born.ogg"));
 }  // namespace

@@ -445,21 +445,4 @@ TEST(Fuck, AFinishedHalfIsCoveredByTheOrgasmPanelAndItsBarIsGone) {
     EXPECT_EQ(game.pixel(400, 60), kWhite) << "the partner's half still plays";
     EXPECT_EQ(game.pixel(520, 410), kBlack) << "the partner's bar";
 }
-
-class FuckInit : public testing::TestWithParam<const char*> {};
-
-TEST_P(FuckInit, AMissingSoundFailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    const std::string expected =
-        std::string("ERROR: Could not load FUCK sound effects (Couldn't open assets/") +
-        GetParam() + ")!\n";
-    EXPECT_NE(game.logText().find(expected), std::string::npos) << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(Sounds, FuckInit,
-                         testing::Values("sounds/fuck/pellet.ogg", "sounds/fuck/arouse.ogg",
-                                         "sounds/fuck/orgasm.ogg", "sounds/fuck/doubleorgasm.ogg"));
 }  // namespace

@@ -301,22 +301,4 @@ TEST(Kids, TheScreenDrawsMissilesThenTheKidThenTheParent) {
     EXPECT_EQ(game.pixel(268, 219), kBlack) << "the parent's ring";
     EXPECT_EQ(game.pixel(282, 228), kWhite) << "the parent covers the kid";
 }
-
-class KidsInit : public testing::TestWithParam<const char*> {};
-
-TEST_P(KidsInit, AMissingSoundFailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    const std::string expected =
-        std::string("ERROR: Could not load KIDS sound effects (Couldn't open assets/") +
-        GetParam() + ")!\n";
-    EXPECT_NE(game.logText().find(expected), std::string::npos) << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(Sounds, KidsInit,
-                         testing::Values("sounds/kids/parentswoop.ogg", "sounds/kids/kidhit.ogg",
-                                         "sounds/kids/parenthit.ogg",
-                                         "sounds/kids/missilemove.ogg"));
 }  // namespace

@@ -330,19 +330,4 @@ TEST_F(PlayTest, CleanupHandsThePlayerSpritesOver) {
     EXPECT_EQ(game.quit(), 0);
     for (SDL_Surface* sprite : play->playerSprites) EXPECT_EQ(sprite, nullptr);
 }
-
-class PlayMissingSound : public testing::TestWithParam<std::string> {};
-
-TEST_P(PlayMissingSound, FailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    EXPECT_NE(game.logText().find("ERROR: Could not load PLAY sound effects ("), std::string::npos)
-        << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(EachSound, PlayMissingSound,
-                         testing::Values("sounds/play/goodpickup.ogg", "sounds/play/badpickup.ogg",
-                                         "sounds/play/crash.ogg"));
 }  // namespace

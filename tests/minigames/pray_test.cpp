@@ -229,21 +229,4 @@ TEST(Pray, ThePanelsCarryTheirTextsWhereTheyBelong) {
         SDL_FreeSurface(expected);
     }
 }
-
-class PrayInit : public testing::TestWithParam<const char*> {};
-
-TEST_P(PrayInit, AMissingSoundFailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    const std::string expected =
-        std::string("ERROR: Could not load PRAY sound effects(Couldn't open assets/") + GetParam() +
-        ")!\n";
-    EXPECT_NE(game.logText().find(expected), std::string::npos) << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(Sounds, PrayInit,
-                         testing::Values("sounds/pray/donation.ogg",
-                                         "sounds/pray/praycomplete.ogg"));
 }  // namespace

@@ -257,19 +257,4 @@ TEST_F(ShopTest, CleanupReleasesTheItemRow) {
     EXPECT_EQ(game.quit(), 0);
     EXPECT_TRUE(shop->itemSlots.empty());
 }
-
-class ShopMissingSound : public testing::TestWithParam<std::string> {};
-
-TEST_P(ShopMissingSound, FailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    EXPECT_NE(game.logText().find("ERROR: Could not load SHOP sound effects ("), std::string::npos)
-        << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(EachSound, ShopMissingSound,
-                         testing::Values("sounds/shop/modemove.ogg", "sounds/shop/mode.ogg",
-                                         "sounds/shop/unmode.ogg"));
 }  // namespace

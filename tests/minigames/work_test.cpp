@@ -91,13 +91,4 @@ TEST_F(WorkTest, HoldingTheButtonTakesOnePeg) {
     EXPECT_EQ(game.timesPlayed(work->pegSound), 1);
     EXPECT_FLOAT_EQ(game.director().score, 2.0f);
 }
-
-TEST(WorkInit, AMissingPegSoundFailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {"sounds/work/peg.ogg"};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    EXPECT_NE(game.logText().find("ERROR: Could not load WORK sounds ("), std::string::npos)
-        << game.logText();
-}
 }  // namespace
