@@ -30,6 +30,9 @@ int main(int, char**) {
     start = Clock::now();
     if (loadGameFonts() != 0) return 1;
     std::printf("%-28s %8.2f ms\n", "fonts", msSince(start));
+    // Every screen exists before any init runs, as a tool reaching screens out of
+    // the game's order might have them: what their destructors use must outlive them.
+    for (const ScreenEntry& entry : kScreens) entry.screen();
     double total = 0.0;
     for (const ScreenEntry& entry : kScreens) {
         Minigame* screen = entry.screen();

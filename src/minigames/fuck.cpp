@@ -39,8 +39,8 @@ Fuck* getFuck() {
 }
 
 Fuck::~Fuck() {
-    getDisposalQueue().push(squareSprite);
-    getDisposalQueue().push(circleSprite);
+    disposal->push(squareSprite);
+    disposal->push(circleSprite);
 }
 
 int Fuck::init() {

@@ -39,7 +39,7 @@ Pray* getPray() {
 }
 
 Pray::~Pray() {
-    getDisposalQueue().push(finishedPanel);
+    disposal->push(finishedPanel);
 }
 
 int Pray::init() {
