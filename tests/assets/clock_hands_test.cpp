@@ -58,7 +58,7 @@ double DistanceToSegment(double px, double py, double ax, double ay, double bx, 
 
 TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
     for (const HandCase& c : kHands) {
-        const std::string path = std::string("assets/") + c.file.path;
+        const std::string path = std::string(HOLLOW_ASSETS_DIR "/") + c.file.path;
         SCOPED_TRACE(path);
         SDL_Surface* img = IMG_Load(path.c_str());
         ASSERT_NE(img, nullptr) << IMG_GetError();

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kFontPath = std::string("assets/") + asset::kFont.path;
+const std::string kFontPath = std::string(HOLLOW_ASSETS_DIR "/") + asset::kFont.path;
 const int kWindowW = 768;
 const int kWindowH = 480;
 

@@ -14,10 +14,10 @@ namespace fs = std::filesystem;
 // Everything the game could load: notes and licences are not read by it.
 std::set<std::string> shippedFiles() {
     std::set<std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator("assets")) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(HOLLOW_ASSETS_DIR)) {
         const std::string extension = entry.path().extension().string();
         if (entry.is_regular_file() && extension != ".md" && extension != ".txt")
-            files.insert(fs::relative(entry.path(), "assets").string());
+            files.insert(fs::relative(entry.path(), HOLLOW_ASSETS_DIR).string());
     }
     return files;
 }

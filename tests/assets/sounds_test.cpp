@@ -57,7 +57,8 @@ std::vector<SoundCase> manifestSounds() {
     for (const AssetFile* file : kAssetManifest) {
         if (file->kind != AssetKind::Sound) continue;
         const Bounds bounds = boundsFor(file->use);
-        sounds.push_back({std::string("assets/") + file->path, bounds.min_s, bounds.max_s});
+        sounds.push_back(
+            {std::string(HOLLOW_ASSETS_DIR "/") + file->path, bounds.min_s, bounds.max_s});
     }
     return sounds;
 }
@@ -142,7 +143,7 @@ TEST_F(Sounds, AllDiffer) {
 // jump from its last sample back to its first must be no bigger than the
 // jumps inside it, or every loop would click.
 TEST_F(Sounds, StaticLoopsWithoutClick) {
-    std::vector<Sint16> s = Samples(std::string("assets/") + asset::kStaticSound.path);
+    std::vector<Sint16> s = Samples(std::string(HOLLOW_ASSETS_DIR "/") + asset::kStaticSound.path);
     ASSERT_GT(s.size(), size_t(kRate)) << "static missing or too short";
     const size_t edge = 2 * kRate / 20;  // 50 ms of stereo samples
     double whole = Rms(s, 0, s.size());
@@ -167,7 +168,7 @@ TEST_F(Sounds, DilationsRiseInPitch) {
     double previous = 0;
     for (const AssetFile* file :
          {&asset::kDilation1Sound, &asset::kDilation2Sound, &asset::kDilation3Sound}) {
-        const std::string path = std::string("assets/") + file->path;
+        const std::string path = std::string(HOLLOW_ASSETS_DIR "/") + file->path;
         std::vector<Sint16> s = Samples(path);
         ASSERT_FALSE(s.empty()) << path;
         int crossings = 0;
