@@ -10,6 +10,7 @@
 #include "screens/text.h"
 #include "shell/audio.h"
 #include "shell/surfaces.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -49,10 +50,11 @@ void expectBlocks(SDL_Surface* sprite, const char* picture, int blockWidth, int 
     }
 }
 
-class PlayTest : public testing::Test {
+class PlayTest : public BootedGame {
   protected:
     void SetUp() override {
-        ASSERT_EQ(game.bootResult(), 0) << game.logText();
+        BootedGame::SetUp();
+        if (HasFatalFailure()) return;
         enterPlay();
     }
 
@@ -76,7 +78,6 @@ class PlayTest : public testing::Test {
 
     Minigame* current() { return game.director().current; }
 
-    GameHarness game;
     Play* play = getPlay();
     Uint32 enteredAt = 0;
 };

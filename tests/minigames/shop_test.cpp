@@ -9,6 +9,7 @@
 #include "shell/colours.h"
 #include "shell/game_fonts.h"
 #include "shell/surfaces.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -16,10 +17,11 @@ constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
 constexpr int kSlotUnderPlayer = 5;
 
-class ShopTest : public testing::Test {
+class ShopTest : public BootedGame {
   protected:
     void SetUp() override {
-        ASSERT_EQ(game.bootResult(), 0) << game.logText();
+        BootedGame::SetUp();
+        if (HasFatalFailure()) return;
         game.enter(shop, DungeonMaster::TUTORIAL);
     }
 
@@ -43,7 +45,6 @@ class ShopTest : public testing::Test {
 
     int notInMode() const { return (shop->mode + 1) % Shop::kKindCount; }
 
-    GameHarness game;
     Shop* shop = getShop();
 };
 

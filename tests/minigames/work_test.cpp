@@ -7,16 +7,18 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/button_state.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
 
-class WorkTest : public testing::Test {
+class WorkTest : public BootedGame {
   protected:
     void SetUp() override {
-        ASSERT_EQ(game.bootResult(), 0) << game.logText();
+        BootedGame::SetUp();
+        if (HasFatalFailure()) return;
         game.enter(work, DungeonMaster::TUTORIAL);
     }
 
@@ -26,7 +28,6 @@ class WorkTest : public testing::Test {
         return game.pixel(peg.x + peg.w / 2, peg.y + peg.h / 2);
     }
 
-    GameHarness game;
     Work* work = getWork();
 };
 
