@@ -12,6 +12,7 @@
 #include "support/game_harness.h"
 
 namespace {
+class TimedLimitEdge : public BootedGame {};
 class DirectorCards : public BootedGame {};
 class DirectorClocks : public BootedGame {};
 class DirectorStrangeStates : public BootedGame {};
@@ -183,6 +184,22 @@ TEST_P(TimedLimit, TimedScreenGoesToStaticAtThirtySeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, TimedLimit, testing::Values(DM::TUTORIAL, DM::LIFE));
+
+// The limit is reached at 30 000 ms on the visit's clock exactly, not a millisecond later.
+TEST_F(TimedLimitEdge, TimeIsUpAtExactlyTheLimit) {
+    struct {
+        Uint32 elapsed;
+        bool timeUp;
+    } const cases[] = {{DM::kTimedLimitMs - 1, false}, {DM::kTimedLimitMs, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.elapsed);
+        game.enter(getShop(), DM::TUTORIAL);
+        getShop()->startTicks = game.now() - each.elapsed;
+        game.director().update(0);
+        EXPECT_EQ(getShop()->timeUp, each.timeUp);
+        EXPECT_EQ(game.director().current == fuzz(), each.timeUp);
+    }
+}
 
 TEST_F(DirectorClocks, LifeClockRunningOutOnTheFirstEpigraphSkipsBirth) {
     game.enter(getTime(), DM::MENU);

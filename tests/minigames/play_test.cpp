@@ -9,6 +9,7 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/audio.h"
+#include "shell/game.h"
 #include "shell/surfaces.h"
 #include "support/booted_game.h"
 #include "support/game_harness.h"
@@ -283,6 +284,24 @@ TEST_F(PlayTest, ACrashJustBeforeTheLimitEndsWithItsSoundWhileTheTimerStaysFroze
     EXPECT_EQ(current(), static_cast<Minigame*>(getFuzz()));
     EXPECT_GT(game.now() - enteredAt, 30000u) << "the limit should not have ended it";
     EXPECT_GE(game.now() - crashedAt, VirtualAudio::lengthMs(play->crashSound));
+}
+
+// A crash freezes the visit's clock; the next visit runs it afresh, so its timer
+// bar runs down and the limit ends it.
+TEST_F(PlayTest, TheVisitAfterACrashKeepsTimeAndEndsAtTheLimit) {
+    clearField();
+    play->walls.push_back(kWholeField);
+    ASSERT_TRUE(game.runUntil([&] { return current() != play; }, kCrashPatienceMs));
+    enterPlay();
+    clearField();
+    const SDL_Rect fullBar = game.director().timerBarRect();
+    constexpr Uint32 kHalfTheLimit = DungeonMaster::kTimedLimitMs / 2;
+    game.runFor(kHalfTheLimit);
+    EXPECT_GE(play->clockElapsed(), kHalfTheLimit);
+    EXPECT_LT(game.director().timerBarRect().h, fullBar.h);
+    ASSERT_TRUE(game.runUntil([&] { return current() != play; }, kHalfTheLimit + kFrameMs * 2));
+    EXPECT_EQ(current(), static_cast<Minigame*>(getFuzz()));
+    EXPECT_GE(game.now() - enteredAt, DungeonMaster::kTimedLimitMs);
 }
 
 TEST_F(PlayTest, ACrashSoundThatCannotStartEndsTheVisitOnTheNextFrame) {
