@@ -25,8 +25,6 @@ constexpr int kRightLabelX = 455;
 constexpr int kLabelY = 216;
 constexpr const char* kOrgasmBanner = "ORGASM!";
 
-// The circle is a ring of 4x3 cells: white corners, white centre.
-constexpr SDL_Rect kCircleRing[] = {{4, 0, 8, 3}, {4, 9, 8, 3}, {0, 3, 4, 6}, {12, 3, 4, 6}};
 int laneX(Fuck::Half half, bool inner) {
     if (half == Fuck::kLeftHalf) return inner ? Fuck::kLeftInnerLaneX : Fuck::kLeftOuterLaneX;
     return inner ? Fuck::kRightInnerLaneX : Fuck::kRightOuterLaneX;
@@ -87,14 +85,13 @@ int Fuck::drawBackground() {
 
 int Fuck::createPelletSprites() {
     squareSprite = createGameSurface(kPelletWidth, kPelletHeight);
-    circleSprite = createGameSurface(kPelletWidth, kPelletHeight);
+    // The circle is a ring of 4x3 cells: white corners, white centre.
+    circleSprite = makeRingSprite(kPelletWidth, kPelletHeight, white, black);
     if (squareSprite == nullptr || circleSprite == nullptr) {
         log->writef("ERROR: Could not create FUCK PELLETS (%s)!\n", SDL_GetError());
         return -1;
     }
     fillSurface(squareSprite, black);
-    fillSurface(circleSprite, white);
-    for (const SDL_Rect& part : kCircleRing) fillRect(circleSprite, part, black);
     return 0;
 }
 

@@ -29,17 +29,17 @@ constexpr ClockPosition kClockPositions[Time::kPositions] = {
     {asset::kDeadHand.path, 4.084070682525635f},
 };
 
-constexpr int kCentreX = 384;
-constexpr int kCentreY = 240;
+constexpr int kCentreX = kWindowCentreX;
+constexpr int kCentreY = kWindowCentreY;
 constexpr int kRadius = 200;
 constexpr int kLabelGap = 25;  // from the anchor to the label's near edge
 constexpr int kLifeLabelTop = 9;
 constexpr int kQuitLabelBottom = 474;
 constexpr double kPi = 3.1415927410125732;
 constexpr float kDegreesPerPosition = 36.0f;
-// The marker's corner sits 5 px up and left of its anchor.
-constexpr double kMarkerCornerX = 379.0;
-constexpr double kMarkerCornerY = 235.0;
+// The marker's corner sits half a marker up and left of its anchor.
+constexpr double kMarkerCornerX = kCentreX - Time::kMarkerSize / 2;
+constexpr double kMarkerCornerY = kCentreY - Time::kMarkerSize / 2;
 
 // The smallest rectangle holding every pixel that is not the colour key: blitting
 // only that much of a hand draws the same, without testing the empty window.

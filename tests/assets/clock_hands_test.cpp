@@ -11,13 +11,14 @@
 #include <string>
 
 #include "shell/asset_manifest.h"
+#include "shell/playfield.h"
 
 namespace {
 
-const int kW = 768;
-const int kH = 480;
-const int kCx = 384;
-const int kCy = 240;
+const int kW = kWindowWidth;
+const int kH = kWindowHeight;
+const int kCx = kWindowCentreX;
+const int kCy = kWindowCentreY;
 const int kMarker = 10;         // marker squares are 10x10
 const int kTipSlack = 4;        // the tip may overhang its marker this much
 const double kMaxOffHand = 12;  // how far any hand pixel may be from its axis
