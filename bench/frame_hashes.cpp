@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench_game.h"
 #include "director/dungeon_master.h"
 #include "life_policy.h"
-#include "minigames/life_minigames.h"
-#include "screens/fuzz.h"
-#include "screens/text.h"
-#include "screens/time.h"
+#include "screens/screen_registry.h"
 #include "shell/display.h"
 #include "shell/game.h"
 
@@ -25,11 +23,20 @@ struct Fnv {
     }
 };
 
+// A minigame by its own name label, an interlude by its registry name.
 const char* screenName(Minigame* screen) {
-    if (screen == getText()) return "Text";
-    if (screen == getTime()) return "Time";
-    if (screen == getFuzz()) return "Fuzz";
-    return screen->name != nullptr ? screen->name : "?";
+    if (screen->name != nullptr) return screen->name;
+    const ScreenEntry* entry = screenEntry(screen);
+    return entry != nullptr ? entry->name : "?";
+}
+
+// Every tutorial in the clock's order, then LIFE.
+std::vector<int> tutorialsThenLife() {
+    std::vector<int> plan;
+    for (int position = 0; position < Time::kPositions; ++position)
+        if (screenAtClockPosition(position) != nullptr) plan.push_back(position);
+    plan.push_back(Time::kLifePosition);
+    return plan;
 }
 
 // Hashes each presented frame's window pixels (the window's format is SDL's, not ours).
@@ -59,8 +66,7 @@ int main() {
     if (!game.booted()) return 1;
     HashingDisplay display;
     useDisplay(&display);
-    // Every tutorial (clock positions 1-4 and 6-9), then lives.
-    LifePolicy player({1, 2, 3, 4, 6, 7, 8, 9, 0});
+    LifePolicy player(tutorialsThenLife());
     const Uint32 until = 15u * 60u * 1000u;
     while (game.now() < until) {
         player.beforeFrame();

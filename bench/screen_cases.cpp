@@ -14,7 +14,7 @@ DungeonMaster& dm() {
     return *getDirector();
 }
 
-void enterAs(Minigame* screen, int state) {
+void enterAs(Minigame* screen, DungeonMaster::GameState state) {
     dm().state = state;
     dm().switchTo(screen);
     dm().refreshHud();

@@ -6,10 +6,8 @@
 
 #include "SDL_mixer.h"
 #include "director/dungeon_master.h"
-#include "minigames/life_minigames.h"
-#include "screens/fuzz.h"
-#include "screens/text.h"
-#include "screens/time.h"
+#include "screens/screen_registry.h"
+#include "shell/asset_manifest.h"
 #include "shell/assets.h"
 #include "shell/game_fonts.h"
 #include "shell/game_log.h"
@@ -32,34 +30,27 @@ int main(int, char**) {
     start = Clock::now();
     if (loadGameFonts() != 0) return 1;
     std::printf("%-28s %8.2f ms\n", "fonts", msSince(start));
-    Minigame* screens[] = {getText(), getTime(), getBorn(), getDead(), getFuck(), getFuzz(),
-                           getKids(), getPlay(), getPray(), getShop(), getWork()};
-    const char* names[] = {"Text", "Time", "Born", "Dead", "Fuck", "Fuzz",
-                           "Kids", "Play", "Pray", "Shop", "Work"};
+    // Every screen exists before any init runs, as a tool reaching screens out of
+    // the game's order might have them: what their destructors use must outlive them.
+    for (const ScreenEntry& entry : kScreens) entry.screen();
     double total = 0.0;
-    for (int i = 0; i < 11; ++i) {
-        screens[i]->screen = dm.screen;
+    for (const ScreenEntry& entry : kScreens) {
+        Minigame* screen = entry.screen();
+        screen->screen = dm.screen;
         start = Clock::now();
-        if (screens[i]->init() != 0) return 1;
+        if (screen->init() != 0) return 1;
         const double ms = msSince(start);
         total += ms;
-        std::printf("init %-23s %8.2f ms\n", names[i], ms);
+        std::printf("init %-23s %8.2f ms\n", entry.name, ms);
     }
     std::printf("%-28s %8.2f ms\n", "all screens", total);
-    // The sounds alone: every Ogg the screens load, decoded once more.
-    const char* sounds[] = {
-        "born/dilation1",   "born/dilation2",    "born/dilation3", "born/born",
-        "fuck/pellet",      "fuck/arouse",       "fuck/orgasm",    "fuck/doubleorgasm",
-        "fuzz/static",      "kids/parentswoop",  "kids/kidhit",    "kids/parenthit",
-        "kids/missilemove", "play/goodpickup",   "play/badpickup", "play/crash",
-        "pray/donation",    "pray/praycomplete", "shop/modemove",  "shop/mode",
-        "shop/unmode",      "time/tick",         "work/peg"};
+    // The sounds alone: every Ogg of the manifest, decoded once more.
     start = Clock::now();
-    for (const char* sound : sounds) {
-        char path[96];
-        std::snprintf(path, sizeof path, "sounds/%s.ogg", sound);
-        Mix_FreeChunk(loadSound(path));
-    }
-    std::printf("%-28s %8.2f ms\n", "decoding the 23 sounds", msSince(start));
+    for (const AssetFile* file : kAssetManifest)
+        if (file->kind == AssetKind::Sound) Mix_FreeChunk(loadSound(file->path));
+    char soundsLabel[32];
+    std::snprintf(soundsLabel, sizeof soundsLabel, "decoding the %d sounds",
+                  countAssets(AssetKind::Sound));
+    std::printf("%-28s %8.2f ms\n", soundsLabel, msSince(start));
     return 0;
 }

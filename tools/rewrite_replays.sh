@@ -6,6 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 hollow_setup playing testing
 build="$HOLLOW_ROOT/build-tests"
 hollow_build "$build" -DHOLLOW_TESTS=ON >/dev/null
+# A trace that does not parse would play as no input: refuse before rewriting any.
+"$build/tests/replay_tool" check "$HOLLOW_ROOT"/tests/replays/*.replay
 for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
   "$build/tests/replay_tool" expect "$replay"
 done

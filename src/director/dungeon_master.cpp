@@ -4,71 +4,32 @@
 #include <iterator>
 
 #include "director/cards.h"
-#include "minigames/life_minigames.h"
-#include "screens/fuzz.h"
-#include "screens/screens.h"
-#include "screens/text.h"
-#include "screens/time.h"
+#include "screens/screen_registry.h"
 #include "shell/audio.h"
 #include "shell/clock.h"
 #include "shell/game_fonts.h"
 #include "shell/game_log.h"
 
-namespace {
-// Start-up and shutdown visit the screens in this order.
-Minigame* screenInOrder(int index) {
-    switch (index) {
-        case 0:
-            return getText();
-        case 1:
-            return getTime();
-        case 2:
-            return getBorn();
-        case 3:
-            return getDead();
-        case 4:
-            return getFuck();
-        case 5:
-            return getFuzz();
-        case 6:
-            return getKids();
-        case 7:
-            return getPlay();
-        case 8:
-            return getPray();
-        case 9:
-            return getShop();
-        case 10:
-            return getWork();
-        default:
-            return nullptr;
-    }
-}
-constexpr int kScreenCount = 11;
-
-// The life draws its minigames by rand() % 6 in this order.
-Minigame* lifeMinigame(int draw) {
-    switch (draw) {
-        case 0:
-            return getWork();
-        case 1:
-            return getPlay();
-        case 2:
-            return getShop();
-        case 3:
-            return getFuck();
-        case 4:
-            return getKids();
-        default:
-            return getPray();
-    }
-}
-}  // namespace
-
 DungeonMaster* getDirector() {
     static DungeonMaster director;
     if (director.log == nullptr) director.log = &getGameLog();
     return &director;
+}
+
+const char* DungeonMaster::stateName(GameState state) {
+    switch (state) {
+        case TITLE:
+            return "TITLE";
+        case MENU:
+            return "MENU";
+        case TUTORIAL:
+            return "TUTORIAL";
+        case LIFE:
+            return "LIFE";
+        case ENDING:
+            return "ENDING";
+    }
+    return nullptr;
 }
 
 int DungeonMaster::init() {
@@ -87,8 +48,8 @@ int DungeonMaster::initMinigames() {
     textScreen = getText();
     timeScreen = getTime();
     int failures = 0;
-    for (int i = 0; i < kScreenCount; ++i) {
-        Minigame* each = screenInOrder(i);
+    for (const ScreenEntry& entry : kScreens) {
+        Minigame* each = entry.screen();
         each->screen = screen;
         failures += each->init();  // every screen gets its go, even after a failure
     }
@@ -99,7 +60,7 @@ int DungeonMaster::initMinigames() {
 
 int DungeonMaster::shutdownMinigames() {
     int failures = 0;
-    for (int i = 0; i < kScreenCount; ++i) failures += screenInOrder(i)->cleanup();
+    for (const ScreenEntry& entry : kScreens) failures += entry.screen()->cleanup();
     if (failures != 0) return -1;
     closeGameFonts();
     return 0;
@@ -149,7 +110,7 @@ void DungeonMaster::nextLifeMinigame() {
             switchTo(getBorn());
             break;
         case LIVING:
-            switchTo(lifeMinigame(std::rand() % kLifeMinigameCount));
+            switchTo(screenForLifeDraw(std::rand() % kLifeMinigameCount));
             break;
         default:
             switchTo(getDead());

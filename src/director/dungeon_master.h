@@ -13,10 +13,12 @@ class DungeonMaster {
   public:
     enum GameState : int { TITLE = 0, MENU = 1, TUTORIAL = 2, LIFE = 3, ENDING = 4 };
     enum LifeStage : int { UNBORN = 0, LIVING = 1, DYING = 2 };
+    // "TITLE" to "ENDING", as the replays' outcomes and the soak's reports print them;
+    // null for a value outside the enum.
+    static const char* stateName(GameState state);
 
     static constexpr Uint32 kTimedLimitMs = 30000;
     static constexpr Uint32 kLifeLengthMs = 300000;
-    static constexpr int kLifeMinigameCount = 6;
 
     int init();
     int initMinigames();
@@ -60,8 +62,8 @@ class DungeonMaster {
     SDL_Rect nameRect{};
     Uint32 lifeStartTicks = 0;
     SDL_Rect lifeBarRect{};
-    int state = TITLE;
-    int lifeStage = UNBORN;
+    GameState state = TITLE;
+    LifeStage lifeStage = UNBORN;
     Text* textScreen = nullptr;
     Time* timeScreen = nullptr;
     Minigame* current = nullptr;

@@ -5,9 +5,8 @@
 #include "shell/services.h"
 
 namespace {
-constexpr const char* kDilationSoundFiles[Born::kDilationCount] = {
-    "sounds/born/dilation1.ogg", "sounds/born/dilation2.ogg", "sounds/born/dilation3.ogg"};
-constexpr const char* kBornSoundFile = "sounds/born/born.ogg";
+constexpr const AssetFile* kDilationSoundFiles[Born::kDilationCount] = {
+    &asset::kDilation1Sound, &asset::kDilation2Sound, &asset::kDilation3Sound};
 
 ClosingSound birth;
 
@@ -42,11 +41,11 @@ int Born::init() {
 int Born::loadSounds() {
     bool allLoaded = true;
     for (int i = 0; i < kDilationCount; ++i) {
-        dilationSounds[i] = loadSound(kDilationSoundFiles[i]);
+        dilationSounds[i] = loadSound(kDilationSoundFiles[i]->path);
         if (dilationSounds[i] == nullptr) allLoaded = false;
     }
     if (!allLoaded) return -1;
-    bornSound = loadSound(kBornSoundFile);
+    bornSound = loadSound(asset::kBornSound.path);
     return bornSound != nullptr ? 0 : -1;
 }
 

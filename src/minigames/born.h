@@ -5,6 +5,7 @@
 #include "SDL.h"
 #include "SDL_mixer.h"
 #include "screens/minigame.h"
+#include "shell/playfield.h"
 
 // The birth: quick presses build up contractions; at the top the baby comes,
 // and the screen ends when the birth sound has finished.
@@ -18,7 +19,7 @@ class Born : public Minigame {
     // A press landing exactly on one of these plays the matching dilation sound.
     static constexpr std::array<Uint32, kDilationCount> kDilationLandings = {10, 30, 50};
     // The band grows outwards from the playfield's centre line.
-    static constexpr int kBandCentreX = 384;
+    static constexpr int kBandCentreX = kWindowCentreX;
     static constexpr int kBandPixelsPerContraction = 4;
 
     int init() override;

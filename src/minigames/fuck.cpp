@@ -8,11 +8,6 @@
 #include "shell/services.h"
 
 namespace {
-constexpr const char* kPelletSoundFile = "sounds/fuck/pellet.ogg";
-constexpr const char* kArouseSoundFile = "sounds/fuck/arouse.ogg";
-constexpr const char* kOrgasmSoundFile = "sounds/fuck/orgasm.ogg";
-constexpr const char* kDoubleOrgasmSoundFile = "sounds/fuck/doubleorgasm.ogg";
-
 constexpr int kDividerX = Fuck::kLeftHalfX + Fuck::kHalfWidth;
 constexpr int kDividerWidth = Fuck::kRightHalfX - kDividerX;
 
@@ -30,8 +25,6 @@ constexpr int kRightLabelX = 455;
 constexpr int kLabelY = 216;
 constexpr const char* kOrgasmBanner = "ORGASM!";
 
-// The circle is a ring of 4x3 cells: white corners, white centre.
-constexpr SDL_Rect kCircleRing[] = {{4, 0, 8, 3}, {4, 9, 8, 3}, {0, 3, 4, 6}, {12, 3, 4, 6}};
 int laneX(Fuck::Half half, bool inner) {
     if (half == Fuck::kLeftHalf) return inner ? Fuck::kLeftInnerLaneX : Fuck::kLeftOuterLaneX;
     return inner ? Fuck::kRightInnerLaneX : Fuck::kRightOuterLaneX;
@@ -44,8 +37,8 @@ Fuck* getFuck() {
 }
 
 Fuck::~Fuck() {
-    getDisposalQueue().push(squareSprite);
-    getDisposalQueue().push(circleSprite);
+    disposal->push(squareSprite);
+    disposal->push(circleSprite);
 }
 
 int Fuck::init() {
@@ -92,14 +85,13 @@ int Fuck::drawBackground() {
 
 int Fuck::createPelletSprites() {
     squareSprite = createGameSurface(kPelletWidth, kPelletHeight);
-    circleSprite = createGameSurface(kPelletWidth, kPelletHeight);
+    // The circle is a ring of 4x3 cells: white corners, white centre.
+    circleSprite = makeRingSprite(kPelletWidth, kPelletHeight, white, black);
     if (squareSprite == nullptr || circleSprite == nullptr) {
         log->writef("ERROR: Could not create FUCK PELLETS (%s)!\n", SDL_GetError());
         return -1;
     }
     fillSurface(squareSprite, black);
-    fillSurface(circleSprite, white);
-    for (const SDL_Rect& part : kCircleRing) fillRect(circleSprite, part, black);
     return 0;
 }
 
@@ -119,10 +111,10 @@ int Fuck::createOrgasmPanel() {
 
 // All four are tried before any is judged missing.
 int Fuck::loadSounds() {
-    pelletSound = loadSound(kPelletSoundFile);
-    arouseSound = loadSound(kArouseSoundFile);
-    orgasmSound = loadSound(kOrgasmSoundFile);
-    doubleOrgasmSound = loadSound(kDoubleOrgasmSoundFile);
+    pelletSound = loadSound(asset::kPelletSound.path);
+    arouseSound = loadSound(asset::kArouseSound.path);
+    orgasmSound = loadSound(asset::kOrgasmSound.path);
+    doubleOrgasmSound = loadSound(asset::kDoubleOrgasmSound.path);
     const bool allLoaded = pelletSound != nullptr && arouseSound != nullptr &&
                            orgasmSound != nullptr && doubleOrgasmSound != nullptr;
     return allLoaded ? 0 : -1;

@@ -7,24 +7,6 @@
 #include "shell/services.h"
 
 namespace {
-constexpr const char* kSwoopSoundFile = "sounds/kids/parentswoop.ogg";
-constexpr const char* kKidHitSoundFile = "sounds/kids/kidhit.ogg";
-constexpr const char* kParentHitSoundFile = "sounds/kids/parenthit.ogg";
-constexpr const char* kMissileMoveSoundFile = "sounds/kids/missilemove.ogg";
-
-// Rings of cells: 4x3 for the kid, 8x6 for the parent and its negative, the missile.
-constexpr SDL_Rect kKidRing[] = {{4, 0, 8, 3}, {4, 9, 8, 3}, {0, 3, 4, 6}, {12, 3, 4, 6}};
-constexpr SDL_Rect kParentRing[] = {{8, 0, 16, 6}, {8, 18, 16, 6}, {0, 6, 8, 12}, {24, 6, 8, 12}};
-
-SDL_Surface* makeRingSprite(int width, int height, SDL_Color fill, SDL_Color ring,
-                            const SDL_Rect (&parts)[4]) {
-    SDL_Surface* sprite = createGameSurface(width, height);
-    if (sprite == nullptr) return nullptr;
-    fillSurface(sprite, fill);
-    for (const SDL_Rect& part : parts) fillRect(sprite, part, ring);
-    return sprite;
-}
-
 // Sprites may not pass the playfield's top or bottom edge.
 int clampToPlayfield(int y, int height) {
     if (y < Kids::kTopLimit) return Kids::kTopLimit;
@@ -73,22 +55,23 @@ int Kids::init() {
 }
 
 int Kids::createPeopleSprites() {
-    kidSprite = makeRingSprite(kKidWidth, kKidHeight, white, black, kKidRing);
-    parentSprite = makeRingSprite(kParentWidth, kParentHeight, white, black, kParentRing);
+    // Rings: the kid's of 4x3 cells, the parent's and its negative, the missile's, of 8x6.
+    kidSprite = makeRingSprite(kKidWidth, kKidHeight, white, black);
+    parentSprite = makeRingSprite(kParentWidth, kParentHeight, white, black);
     return kidSprite != nullptr && parentSprite != nullptr ? 0 : -1;
 }
 
 int Kids::createMissileSprite() {
-    missileSprite = makeRingSprite(kMissileWidth, kMissileHeight, black, white, kParentRing);
+    missileSprite = makeRingSprite(kMissileWidth, kMissileHeight, black, white);
     return missileSprite != nullptr ? 0 : -1;
 }
 
 // The missile sound is never played, yet it must load: all four are tried first.
 int Kids::loadSounds() {
-    swoopSound = loadSound(kSwoopSoundFile);
-    kidHitSound = loadSound(kKidHitSoundFile);
-    parentHitSound = loadSound(kParentHitSoundFile);
-    missileMoveSound = loadSound(kMissileMoveSoundFile);
+    swoopSound = loadSound(asset::kParentSwoopSound.path);
+    kidHitSound = loadSound(asset::kKidHitSound.path);
+    parentHitSound = loadSound(asset::kParentHitSound.path);
+    missileMoveSound = loadSound(asset::kMissileMoveSound.path);
     const bool allLoaded = swoopSound != nullptr && kidHitSound != nullptr &&
                            parentHitSound != nullptr && missileMoveSound != nullptr;
     return allLoaded ? 0 : -1;

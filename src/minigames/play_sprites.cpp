@@ -18,19 +18,6 @@ constexpr BlockCorner kArrowWhiteBlocks[Play::kHeadingCount][kWhiteBlocksPerArro
     {{16, 0}, {16, 12}, {0, 6}},  // Right
 };
 
-// The o is a ring without corners; the x is the same picture inverted.
-constexpr int kRingPieceCount = 4;
-constexpr SDL_Rect kRingPieces[kRingPieceCount] = {
-    {4, 0, 8, 3}, {4, 9, 8, 3}, {0, 3, 4, 6}, {12, 3, 4, 6}};
-
-constexpr const char* kGoodPickupSoundFile = "sounds/play/goodpickup.ogg";
-constexpr const char* kBadPickupSoundFile = "sounds/play/badpickup.ogg";
-constexpr const char* kCrashSoundFile = "sounds/play/crash.ogg";
-
-void fillRing(SDL_Surface* sprite, SDL_Color ground, SDL_Color ring) {
-    fillSurface(sprite, ground);
-    for (const SDL_Rect& piece : kRingPieces) fillRect(sprite, piece, ring);
-}
 }  // namespace
 
 int Play::createPlayerSprites() {
@@ -49,19 +36,17 @@ int Play::createPlayerSprites() {
 }
 
 int Play::createPickupSprites() {
-    oSprite = createGameSurface(kPickupWidth, kPickupHeight);
-    xSprite = createGameSurface(kPickupWidth, kPickupHeight);
-    if (oSprite == nullptr || xSprite == nullptr) return -1;
-    fillRing(oSprite, white, black);
-    fillRing(xSprite, black, white);
-    return 0;
+    // The o is a ring without corners; the x is the same picture inverted.
+    oSprite = makeRingSprite(kPickupWidth, kPickupHeight, white, black);
+    xSprite = makeRingSprite(kPickupWidth, kPickupHeight, black, white);
+    return oSprite != nullptr && xSprite != nullptr ? 0 : -1;
 }
 
 int Play::loadSounds() {
-    goodPickupSound = loadSound(kGoodPickupSoundFile);
+    goodPickupSound = loadSound(asset::kGoodPickupSound.path);
     if (goodPickupSound == nullptr) return -1;
-    badPickupSound = loadSound(kBadPickupSoundFile);
+    badPickupSound = loadSound(asset::kBadPickupSound.path);
     if (badPickupSound == nullptr) return -1;
-    crashSound = loadSound(kCrashSoundFile);
+    crashSound = loadSound(asset::kCrashSound.path);
     return crashSound != nullptr ? 0 : -1;
 }

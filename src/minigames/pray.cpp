@@ -11,9 +11,6 @@ namespace {
 // The closing sound's channel and its finished flag, shared with the mixer's thread.
 ClosingSound prayer;
 
-constexpr const char* kDonationSoundFile = "sounds/pray/donation.ogg";
-constexpr const char* kPrayCompleteSoundFile = "sounds/pray/praycomplete.ogg";
-
 // Rendered in this order; the heading goes in the large font, the rest small.
 enum PanelText : int { kHeading = 0, kDonationLabel = 1, kTextCount = 5 };
 constexpr std::array<const char*, kTextCount> kPanelTexts = {"PRAY", "Donation: ", "* hold BUTTON",
@@ -42,7 +39,7 @@ Pray* getPray() {
 }
 
 Pray::~Pray() {
-    getDisposalQueue().push(finishedPanel);
+    disposal->push(finishedPanel);
 }
 
 int Pray::init() {
@@ -123,8 +120,8 @@ int Pray::createFinishedPanel() {
 }
 
 int Pray::loadSounds() {
-    donationSound = loadSound(kDonationSoundFile);
-    prayCompleteSound = loadSound(kPrayCompleteSoundFile);
+    donationSound = loadSound(asset::kDonationSound.path);
+    prayCompleteSound = loadSound(asset::kPrayCompleteSound.path);
     return donationSound != nullptr && prayCompleteSound != nullptr ? 0 : -1;
 }
 

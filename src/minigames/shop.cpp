@@ -8,9 +8,6 @@
 
 namespace {
 constexpr const char* kModeLabel = "Mode:";
-constexpr const char* kModeMoveSoundFile = "sounds/shop/modemove.ogg";
-constexpr const char* kModeSoundFile = "sounds/shop/mode.ogg";
-constexpr const char* kUnmodeSoundFile = "sounds/shop/unmode.ogg";
 
 constexpr int kMostBlackPieces = 4;
 
@@ -96,9 +93,9 @@ void Shop::createItemRow() {
 
 // A missing shift sound would be a broken install, so all three are required.
 int Shop::loadSounds() {
-    modeMoveSound = loadSound(kModeMoveSoundFile);
-    modeSound = loadSound(kModeSoundFile);
-    unmodeSound = loadSound(kUnmodeSoundFile);
+    modeMoveSound = loadSound(asset::kModeMoveSound.path);
+    modeSound = loadSound(asset::kModeSound.path);
+    unmodeSound = loadSound(asset::kUnmodeSound.path);
     return modeMoveSound != nullptr && modeSound != nullptr && unmodeSound != nullptr ? 0 : -1;
 }
 

@@ -5,7 +5,6 @@
 #include "shell/services.h"
 
 namespace {
-constexpr const char* kPegSoundFile = "sounds/work/peg.ogg";
 constexpr Uint8 kPegStanding = 1;
 constexpr Uint8 kPegTaken = 0;
 }  // namespace
@@ -30,7 +29,7 @@ int Work::init() {
         return -1;
     }
     pegs.assign(kRows, {});
-    pegSound = loadSound(kPegSoundFile);
+    pegSound = loadSound(asset::kPegSound.path);
     if (pegSound == nullptr) {
         log->writef("ERROR: Could not load WORK sounds (%s)!\n", SDL_GetError());
         return -1;

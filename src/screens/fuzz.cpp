@@ -9,7 +9,6 @@
 #include "shell/services.h"
 
 namespace {
-constexpr const char* kStaticSound = "sounds/fuzz/static.ogg";
 constexpr int kLoopForever = -1;
 
 // One draw per cell, row by row; the cells are written straight into the pixels
@@ -51,7 +50,7 @@ int Fuzz::init() {
         paintStatic(frame);
         frames.push_back(frame);
     }
-    staticSound = loadSound(kStaticSound);
+    staticSound = loadSound(asset::kStaticSound.path);
     if (staticSound == nullptr) {
         log->writef("ERROR: Could not load FUZZ sound effect (%s)!\n", SDL_GetError());
         return -1;

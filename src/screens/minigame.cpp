@@ -3,9 +3,14 @@
 #include "director/dungeon_master.h"
 #include "shell/button_state.h"
 #include "shell/clock.h"
+#include "shell/disposal_queue.h"
 #include "shell/game_log.h"
 
-Minigame::Minigame() : log(&getGameLog()), director(getDirector()), button(&getButtonState()) {}
+Minigame::Minigame()
+    : log(&getGameLog()),
+      director(getDirector()),
+      button(&getButtonState()),
+      disposal(&getDisposalQueue()) {}
 
 Minigame::~Minigame() = default;
 

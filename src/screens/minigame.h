@@ -6,6 +6,7 @@
 
 class DungeonMaster;
 class GameLog;
+class SurfaceDisposalQueue;
 struct ButtonState;
 
 // No HUD; black on white; white on black.
@@ -34,9 +35,13 @@ class Minigame {
     void pauseClock();
     std::vector<const char*> copyInstructions() const { return instructions; }
 
+    // The services a screen uses, down to its destructor. Reached in the base's
+    // constructor, so each is made before any screen and so outlives them all,
+    // whichever accessor runs first.
     GameLog* log;
     DungeonMaster* director;
     ButtonState* button;
+    SurfaceDisposalQueue* disposal;
     const char* name = nullptr;
     std::vector<const char*> instructions;
     int hudStyle = kNoHud;

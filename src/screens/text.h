@@ -6,13 +6,14 @@
 #include "SDL.h"
 #include "SDL_ttf.h"
 #include "screens/minigame.h"
+#include "shell/playfield.h"
 
 // A card of centred white text on black, typed out one character at a time.
 class Text : public Minigame {
   public:
     static constexpr Uint32 kBlinkIntervalMs = 500;
-    static constexpr int kCentreX = 384;
-    static constexpr int kCentreY = 240;
+    static constexpr int kCentreX = kWindowCentreX;
+    static constexpr int kCentreY = kWindowCentreY;
     static constexpr SDL_Rect kCursorRect = {686, 398, 32, 32};
 
     int init() override;

@@ -4,40 +4,42 @@
 #include <cmath>
 
 #include "director/dungeon_master.h"
-#include "minigames/life_minigames.h"
+#include "screens/screen_registry.h"
 #include "shell/services.h"
 
 namespace {
 struct ClockPosition {
-    const char* label;
     const char* handImage;
     float labelAngle;  // radians from +x with y down; unused at the top and bottom
 };
 
+// The tutorials' labels come from the screens' own rows; LIFE and QUIT are the clock's.
+constexpr const char* kLifeLabel = "LIFE";
+constexpr const char* kQuitLabel = "QUIT";
 constexpr ClockPosition kClockPositions[Time::kPositions] = {
-    {"LIFE", "images/time/lifehand.png", 0.0f},
-    {"born", "images/time/bornhand.png", 5.340707778930664f},
-    {"work", "images/time/workhand.png", 5.9690260887146f},
-    {"play", "images/time/playhand.png", 0.3141592741012573f},
-    {"shop", "images/time/shophand.png", 0.942477822303772f},
-    {"QUIT", "images/time/quithand.png", 0.0f},
-    {"fuck", "images/time/fuckhand.png", 2.1991147994995117f},
-    {"kids", "images/time/kidshand.png", 2.8274335861206055f},
-    {"pray", "images/time/prayhand.png", 3.455751895904541f},
-    {"dead", "images/time/deadhand.png", 4.084070682525635f},
+    {asset::kLifeHand.path, 0.0f},
+    {asset::kBornHand.path, 5.340707778930664f},
+    {asset::kWorkHand.path, 5.9690260887146f},
+    {asset::kPlayHand.path, 0.3141592741012573f},
+    {asset::kShopHand.path, 0.942477822303772f},
+    {asset::kQuitHand.path, 0.0f},
+    {asset::kFuckHand.path, 2.1991147994995117f},
+    {asset::kKidsHand.path, 2.8274335861206055f},
+    {asset::kPrayHand.path, 3.455751895904541f},
+    {asset::kDeadHand.path, 4.084070682525635f},
 };
 
-constexpr int kCentreX = 384;
-constexpr int kCentreY = 240;
+constexpr int kCentreX = kWindowCentreX;
+constexpr int kCentreY = kWindowCentreY;
 constexpr int kRadius = 200;
 constexpr int kLabelGap = 25;  // from the anchor to the label's near edge
 constexpr int kLifeLabelTop = 9;
 constexpr int kQuitLabelBottom = 474;
 constexpr double kPi = 3.1415927410125732;
 constexpr float kDegreesPerPosition = 36.0f;
-// The marker's corner sits 5 px up and left of its anchor.
-constexpr double kMarkerCornerX = 379.0;
-constexpr double kMarkerCornerY = 235.0;
+// The marker's corner sits half a marker up and left of its anchor.
+constexpr double kMarkerCornerX = kCentreX - Time::kMarkerSize / 2;
+constexpr double kMarkerCornerY = kCentreY - Time::kMarkerSize / 2;
 
 // The smallest rectangle holding every pixel that is not the colour key: blitting
 // only that much of a hand draws the same, without testing the empty window.
@@ -68,28 +70,6 @@ double singlePrecision(double value) {
     return static_cast<float>(value);
 }
 
-Minigame* minigameAt(int position) {
-    switch (position) {
-        case 1:
-            return getBorn();
-        case 2:
-            return getWork();
-        case 3:
-            return getPlay();
-        case 4:
-            return getShop();
-        case 6:
-            return getFuck();
-        case 7:
-            return getKids();
-        case 8:
-            return getPray();
-        case 9:
-            return getDead();
-        default:
-            return nullptr;
-    }
-}
 }  // namespace
 
 Time* getTime() {
@@ -98,7 +78,11 @@ Time* getTime() {
 }
 
 const char* Time::label(int position) {
-    return kClockPositions[position].label;
+    if (position == kLifePosition) return kLifeLabel;
+    if (position == kQuitPosition) return kQuitLabel;
+    for (const ScreenEntry& entry : kScreens)
+        if (entry.clockPosition == position) return entry.clockLabel;
+    return nullptr;
 }
 
 SDL_Rect Time::markerRect(int position) {
@@ -136,7 +120,7 @@ int Time::init() {
     for (int position = 0; position < kPositions; ++position) {
         if (loadHand(position) != 0) return -1;
     }
-    tickSound = loadSound("sounds/time/tick.ogg");
+    tickSound = loadSound(asset::kTickSound.path);
     if (tickSound == nullptr) {
         log->writef("ERROR: Could not load TIME sound effect (%s)!\n", SDL_GetError());
         return -1;
@@ -203,7 +187,7 @@ void Time::handleInput() {
         quitChosen = true;
         chosen = nullptr;
     } else {
-        chosen = minigameAt(position);
+        chosen = screenAtClockPosition(position);
     }
     director->minigameEnded(this);
 }

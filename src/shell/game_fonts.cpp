@@ -1,5 +1,6 @@
 #include "shell/game_fonts.h"
 
+#include "shell/asset_manifest.h"
 #include "shell/assets.h"
 #include "shell/game_log.h"
 
@@ -10,7 +11,7 @@ GameFonts& getGameFonts() {
 
 int loadGameFonts() {
     GameFonts& fonts = getGameFonts();
-    const AssetPath path(kFontPath);
+    const AssetPath path(asset::kFont.path);
     fonts.smallFont = TTF_OpenFont(path.c_str(), kSmallFontPoints);
     fonts.largeFont = TTF_OpenFont(path.c_str(), kLargeFontPoints);
     if (fonts.smallFont == nullptr || fonts.largeFont == nullptr) {

@@ -2,7 +2,6 @@
 
 #include "SDL_ttf.h"
 
-constexpr const char* kFontPath = "fonts/Commodore 64/Commodore-64-v621c.TTF";
 constexpr int kSmallFontPoints = 24;
 constexpr int kLargeFontPoints = 48;
 

@@ -4,6 +4,8 @@
 
 constexpr int kWindowWidth = 768;
 constexpr int kWindowHeight = 480;
+constexpr int kWindowCentreX = kWindowWidth / 2;
+constexpr int kWindowCentreY = kWindowHeight / 2;
 
 // The framed play area and its grid of 4x3 px cells.
 namespace Playfield {

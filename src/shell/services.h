@@ -1,6 +1,7 @@
 #pragma once
 
 // The services every screen shares.
+#include "shell/asset_manifest.h"
 #include "shell/assets.h"
 #include "shell/audio.h"
 #include "shell/button_state.h"

@@ -129,3 +129,17 @@ SDL_Rect makeRect(int x, int y, int width, int height) {
     rect.h = static_cast<Uint16>(height);
     return rect;
 }
+
+SDL_Surface* makeRingSprite(int width, int height, SDL_Color fill, SDL_Color ring) {
+    SDL_Surface* sprite = createGameSurface(width, height);
+    if (sprite == nullptr) return nullptr;
+    constexpr int kCellsAcross = 4;
+    const int cellWidth = width / kCellsAcross;
+    const int cellHeight = height / kCellsAcross;
+    fillSurface(sprite, fill);
+    fillRect(sprite, makeRect(cellWidth, 0, 2 * cellWidth, cellHeight), ring);
+    fillRect(sprite, makeRect(cellWidth, 3 * cellHeight, 2 * cellWidth, cellHeight), ring);
+    fillRect(sprite, makeRect(0, cellHeight, cellWidth, 2 * cellHeight), ring);
+    fillRect(sprite, makeRect(3 * cellWidth, cellHeight, cellWidth, 2 * cellHeight), ring);
+    return sprite;
+}

@@ -18,6 +18,9 @@ void fillSurface(SDL_Surface* surface, SDL_Color colour);
 void blitAt(SDL_Surface* source, SDL_Surface* target, int x, int y);
 // Copies one area of the source to the same place on the target.
 void copyArea(SDL_Surface* source, SDL_Surface* target, SDL_Rect area);
+// A new sprite of `fill` with a cornerless ring of `ring` a quarter of its size
+// thick: a grid of 4x4 cells whose middle four and corners keep `fill`. Null on failure.
+SDL_Surface* makeRingSprite(int width, int height, SDL_Color fill, SDL_Color ring);
 // Two rectangles overlap when each starts before the other ends on both axes.
 bool rectsOverlap(const SDL_Rect& a, const SDL_Rect& b);
 SDL_Rect makeRect(int x, int y, int width, int height);

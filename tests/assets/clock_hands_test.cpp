@@ -8,28 +8,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include "shell/asset_manifest.h"
+#include "shell/playfield.h"
 
 namespace {
 
-const int kW = 768;
-const int kH = 480;
-const int kCx = 384;
-const int kCy = 240;
+const int kW = kWindowWidth;
+const int kH = kWindowHeight;
+const int kCx = kWindowCentreX;
+const int kCy = kWindowCentreY;
 const int kMarker = 10;         // marker squares are 10x10
 const int kTipSlack = 4;        // the tip may overhang its marker this much
 const double kMaxOffHand = 12;  // how far any hand pixel may be from its axis
 
 struct HandCase {
-    const char* file;
+    const AssetFile& file;
     int marker_x, marker_y;  // top-left of the position's marker
 };
 
 const HandCase kHands[] = {
-    {"assets/images/time/lifehand.png", 379, 35},  {"assets/images/time/bornhand.png", 496, 73},
-    {"assets/images/time/workhand.png", 569, 173}, {"assets/images/time/playhand.png", 569, 296},
-    {"assets/images/time/shophand.png", 496, 396}, {"assets/images/time/quithand.png", 378, 435},
-    {"assets/images/time/fuckhand.png", 261, 396}, {"assets/images/time/kidshand.png", 188, 296},
-    {"assets/images/time/prayhand.png", 188, 173}, {"assets/images/time/deadhand.png", 261, 73},
+    {asset::kLifeHand, 379, 35},  {asset::kBornHand, 496, 73},  {asset::kWorkHand, 569, 173},
+    {asset::kPlayHand, 569, 296}, {asset::kShopHand, 496, 396}, {asset::kQuitHand, 378, 435},
+    {asset::kFuckHand, 261, 396}, {asset::kKidsHand, 188, 296}, {asset::kPrayHand, 188, 173},
+    {asset::kDeadHand, 261, 73},
 };
 
 enum Colour { kRed, kWhite, kBlack, kOther };
@@ -56,8 +59,9 @@ double DistanceToSegment(double px, double py, double ax, double ay, double bx, 
 
 TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
     for (const HandCase& c : kHands) {
-        SCOPED_TRACE(c.file);
-        SDL_Surface* img = IMG_Load(c.file);
+        const std::string path = std::string(HOLLOW_ASSETS_DIR "/") + c.file.path;
+        SCOPED_TRACE(path);
+        SDL_Surface* img = IMG_Load(path.c_str());
         ASSERT_NE(img, nullptr) << IMG_GetError();
         ASSERT_EQ(img->w, kW);
         ASSERT_EQ(img->h, kH);
@@ -108,6 +112,16 @@ TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
 
         SDL_UnlockSurface(img);
         SDL_FreeSurface(img);
+    }
+}
+
+// Every image of the manifest is a hand with a marker in the table above.
+TEST(ClockHands, CoverEveryImageOfTheManifest) {
+    for (const AssetFile* file : kAssetManifest) {
+        if (file->kind != AssetKind::Image) continue;
+        bool inTable = false;
+        for (const HandCase& c : kHands) inTable = inTable || &c.file == file;
+        EXPECT_TRUE(inTable) << file->path;
     }
 }
 

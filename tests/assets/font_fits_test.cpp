@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/asset_manifest.h"
+
 namespace {
 
-const char* const kFontPath = "assets/fonts/Commodore 64/Commodore-64-v621c.TTF";
+const std::string kFontPath = std::string(HOLLOW_ASSETS_DIR "/") + asset::kFont.path;
 const int kWindowW = 768;
 const int kWindowH = 480;
 
@@ -24,8 +26,8 @@ class FontFits : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        small_ = TTF_OpenFont(kFontPath, 24);
-        large_ = TTF_OpenFont(kFontPath, 48);
+        small_ = TTF_OpenFont(kFontPath.c_str(), 24);
+        large_ = TTF_OpenFont(kFontPath.c_str(), 48);
     }
     static void TearDownTestSuite() {
         if (small_) TTF_CloseFont(small_);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/asset_manifest.h"
+
 namespace {
 
 const int kRate = 44100;
@@ -19,39 +21,48 @@ const int kBytesPerFrame = 4;  // stereo, 16 bit
 const int kMaxPeak = 29205;    // -1 dBFS
 const int kMinPeak = 3277;     // -20 dBFS: anything quieter is a mistake
 
-struct SoundCase {
-    const char* path;
+struct Bounds {
     double min_s;
     double max_s;
 };
 
 // Frequent effects stay short so they never pile up; the closing sounds are
 // long because the game waits for them.
-const SoundCase kSounds[] = {
-    {"assets/sounds/time/tick.ogg", 0.01, 0.4},
-    {"assets/sounds/fuzz/static.ogg", 0.5, 2.0},
-    {"assets/sounds/born/dilation1.ogg", 0.1, 0.6},
-    {"assets/sounds/born/dilation2.ogg", 0.1, 0.6},
-    {"assets/sounds/born/dilation3.ogg", 0.1, 0.6},
-    {"assets/sounds/born/born.ogg", 1.0, 2.0},
-    {"assets/sounds/work/peg.ogg", 0.01, 0.4},
-    {"assets/sounds/play/goodpickup.ogg", 0.01, 0.4},
-    {"assets/sounds/play/badpickup.ogg", 0.01, 0.4},
-    {"assets/sounds/play/crash.ogg", 1.0, 2.0},
-    {"assets/sounds/shop/modemove.ogg", 0.01, 0.4},
-    {"assets/sounds/shop/mode.ogg", 0.01, 0.4},
-    {"assets/sounds/shop/unmode.ogg", 0.01, 0.4},
-    {"assets/sounds/fuck/pellet.ogg", 0.01, 0.4},
-    {"assets/sounds/fuck/arouse.ogg", 0.01, 0.4},
-    {"assets/sounds/fuck/orgasm.ogg", 0.6, 1.0},
-    {"assets/sounds/fuck/doubleorgasm.ogg", 0.6, 1.0},
-    {"assets/sounds/kids/parentswoop.ogg", 0.01, 0.4},
-    {"assets/sounds/kids/kidhit.ogg", 0.01, 0.4},
-    {"assets/sounds/kids/parenthit.ogg", 0.01, 0.4},
-    {"assets/sounds/kids/missilemove.ogg", 0.01, 0.4},
-    {"assets/sounds/pray/donation.ogg", 0.01, 0.4},
-    {"assets/sounds/pray/praycomplete.ogg", 1.0, 2.0},
+Bounds boundsFor(SoundUse use) {
+    switch (use) {
+        case SoundUse::Blip:
+            return {0.01, 0.4};
+        case SoundUse::Cue:
+            return {0.1, 0.6};
+        case SoundUse::Flourish:
+            return {0.6, 1.0};
+        case SoundUse::Loop:
+            return {0.5, 2.0};
+        case SoundUse::Closing:
+            return {1.0, 2.0};
+        default:
+            return {0.0, 0.0};
+    }
+}
+
+struct SoundCase {
+    std::string path;
+    double min_s;
+    double max_s;
 };
+
+// Every sound of the manifest, as the working directory (the repository) names it.
+std::vector<SoundCase> manifestSounds() {
+    std::vector<SoundCase> sounds;
+    for (const AssetFile* file : kAssetManifest) {
+        if (file->kind != AssetKind::Sound) continue;
+        const Bounds bounds = boundsFor(file->use);
+        sounds.push_back(
+            {std::string(HOLLOW_ASSETS_DIR "/") + file->path, bounds.min_s, bounds.max_s});
+    }
+    return sounds;
+}
+const std::vector<SoundCase> kSounds = manifestSounds();
 
 class Sounds : public ::testing::Test {
   protected:
@@ -63,7 +74,7 @@ class Sounds : public ::testing::Test {
         Mix_QuerySpec(&freq, &format, &channels);
         opened_ = freq == kRate && format == AUDIO_S16LSB && channels == 2;
         for (const SoundCase& c : kSounds)
-            chunks_[c.path] = Mix_LoadWAV_RW(SDL_RWFromFile(c.path, "rb"), 1);
+            chunks_[c.path] = Mix_LoadWAV_RW(SDL_RWFromFile(c.path.c_str(), "rb"), 1);
     }
     static void TearDownTestSuite() {
         for (auto& kv : chunks_)
@@ -116,7 +127,7 @@ TEST_F(Sounds, LoadAudibleUnclippedAndRightLength) {
 
 // Each event must sound like itself: no file may be a copy of another.
 TEST_F(Sounds, AllDiffer) {
-    const size_t n = sizeof kSounds / sizeof kSounds[0];
+    const size_t n = kSounds.size();
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i + 1; j < n; ++j) {
             Mix_Chunk* a = chunks_[kSounds[i].path];
@@ -132,7 +143,7 @@ TEST_F(Sounds, AllDiffer) {
 // jump from its last sample back to its first must be no bigger than the
 // jumps inside it, or every loop would click.
 TEST_F(Sounds, StaticLoopsWithoutClick) {
-    std::vector<Sint16> s = Samples("assets/sounds/fuzz/static.ogg");
+    std::vector<Sint16> s = Samples(std::string(HOLLOW_ASSETS_DIR "/") + asset::kStaticSound.path);
     ASSERT_GT(s.size(), size_t(kRate)) << "static missing or too short";
     const size_t edge = 2 * kRate / 20;  // 50 ms of stereo samples
     double whole = Rms(s, 0, s.size());
@@ -154,10 +165,10 @@ TEST_F(Sounds, StaticLoopsWithoutClick) {
 // Contractions climb: each dilation sound is higher than the one before.
 // Pitch is estimated from the rate of zero crossings.
 TEST_F(Sounds, DilationsRiseInPitch) {
-    const char* order[] = {"assets/sounds/born/dilation1.ogg", "assets/sounds/born/dilation2.ogg",
-                           "assets/sounds/born/dilation3.ogg"};
     double previous = 0;
-    for (const char* path : order) {
+    for (const AssetFile* file :
+         {&asset::kDilation1Sound, &asset::kDilation2Sound, &asset::kDilation3Sound}) {
+        const std::string path = std::string(HOLLOW_ASSETS_DIR "/") + file->path;
         std::vector<Sint16> s = Samples(path);
         ASSERT_FALSE(s.empty()) << path;
         int crossings = 0;

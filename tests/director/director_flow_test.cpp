@@ -8,9 +8,15 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "screens/time.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
+class TimedLimitEdge : public BootedGame {};
+class DirectorCards : public BootedGame {};
+class DirectorClocks : public BootedGame {};
+class DirectorStrangeStates : public BootedGame {};
+
 using DM = DungeonMaster;
 
 Minigame* text() {
@@ -36,12 +42,10 @@ struct Transition {
     std::function<bool(Minigame*)> expectedCurrent;
 };
 
-class DirectorTransitions : public testing::TestWithParam<Transition> {};
+class DirectorTransitions : public BootedGame, public testing::WithParamInterface<Transition> {};
 
 TEST_P(DirectorTransitions, FollowTheTable) {
     const Transition& t = GetParam();
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
     Minigame* ended = t.setUp(game);
     game.director().minigameEnded(ended);
     EXPECT_EQ(game.director().state, t.expectedState) << t.what;
@@ -141,9 +145,7 @@ std::string lastLines(const std::string& log, std::size_t count) {
     return at == std::string::npos ? log : log.substr(at + 1);
 }
 
-TEST(DirectorCards, TutorialCardShowsNameBlankAndInstructions) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DirectorCards, TutorialCardShowsNameBlankAndInstructions) {
     game.enter(getTime(), DM::MENU);
     getTime()->chosen = getShop();
     game.director().minigameEnded(getTime());
@@ -156,9 +158,7 @@ TEST(DirectorCards, TutorialCardShowsNameBlankAndInstructions) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(card->linePending[i], expected[i]);
 }
 
-TEST(DirectorCards, LifePickedResetsTheScoreAndStartsTheLifeClock) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DirectorCards, LifePickedResetsTheScoreAndStartsTheLifeClock) {
     game.director().score = 55.0f;
     game.runFor(1000);
     game.enter(getTime(), DM::MENU);
@@ -170,11 +170,9 @@ TEST(DirectorCards, LifePickedResetsTheScoreAndStartsTheLifeClock) {
     EXPECT_EQ(getText()->linePending[1], "que je le gagne.");
 }
 
-class TimedLimit : public testing::TestWithParam<int> {};
+class TimedLimit : public BootedGame, public testing::WithParamInterface<DM::GameState> {};
 
 TEST_P(TimedLimit, TimedScreenGoesToStaticAtThirtySeconds) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
     game.enter(getShop(), GetParam());
     game.director().lifeStartTicks = game.now();
     ASSERT_TRUE(getShop()->timed);
@@ -187,9 +185,23 @@ TEST_P(TimedLimit, TimedScreenGoesToStaticAtThirtySeconds) {
 
 INSTANTIATE_TEST_SUITE_P(States, TimedLimit, testing::Values(DM::TUTORIAL, DM::LIFE));
 
-TEST(DirectorClocks, LifeClockRunningOutOnTheFirstEpigraphSkipsBirth) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+// The limit is reached at 30 000 ms on the visit's clock exactly, not a millisecond later.
+TEST_F(TimedLimitEdge, TimeIsUpAtExactlyTheLimit) {
+    struct {
+        Uint32 elapsed;
+        bool timeUp;
+    } const cases[] = {{DM::kTimedLimitMs - 1, false}, {DM::kTimedLimitMs, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.elapsed);
+        game.enter(getShop(), DM::TUTORIAL);
+        getShop()->startTicks = game.now() - each.elapsed;
+        game.director().update(0);
+        EXPECT_EQ(getShop()->timeUp, each.timeUp);
+        EXPECT_EQ(game.director().current == fuzz(), each.timeUp);
+    }
+}
+
+TEST_F(DirectorClocks, LifeClockRunningOutOnTheFirstEpigraphSkipsBirth) {
     game.enter(getTime(), DM::MENU);
     getTime()->lifeChosen = true;
     game.director().minigameEnded(getTime());
@@ -199,9 +211,7 @@ TEST(DirectorClocks, LifeClockRunningOutOnTheFirstEpigraphSkipsBirth) {
     EXPECT_EQ(game.director().current, static_cast<Minigame*>(getDead()));
 }
 
-TEST(DirectorClocks, ALaterLifeWaitsOnItsEpigraph) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DirectorClocks, ALaterLifeWaitsOnItsEpigraph) {
     game.director().lifeStage = DM::DYING;  // left over from the previous life
     game.enter(getTime(), DM::MENU);
     getTime()->lifeChosen = true;
@@ -211,9 +221,7 @@ TEST(DirectorClocks, ALaterLifeWaitsOnItsEpigraph) {
     EXPECT_EQ(game.director().state, DM::LIFE);
 }
 
-TEST(DirectorClocks, LifeRunningOutDuringStaticReentersIt) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DirectorClocks, LifeRunningOutDuringStaticReentersIt) {
     game.enter(getFuzz(), DM::LIFE);
     game.director().lifeStage = DM::LIVING;
     game.director().lifeStartTicks = game.now() - 300000 + 200;
@@ -225,9 +233,7 @@ TEST(DirectorClocks, LifeRunningOutDuringStaticReentersIt) {
     EXPECT_EQ(game.director().current, static_cast<Minigame*>(getDead()));
 }
 
-TEST(DirectorStrangeStates, StaticEndingOutsideATutorialOrLifeEndsTheGameCleanly) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DirectorStrangeStates, StaticEndingOutsideATutorialOrLifeEndsTheGameCleanly) {
     game.enter(getFuzz(), DM::MENU);
     game.director().minigameEnded(getFuzz());
     EXPECT_TRUE(game.director().sdlClosed());
@@ -238,9 +244,7 @@ TEST(DirectorStrangeStates, StaticEndingOutsideATutorialOrLifeEndsTheGameCleanly
               "LOG: Log file closing.\n");
 }
 
-TEST(DirectorStrangeStates, TextEndingInMenuOnlyWarns) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DirectorStrangeStates, TextEndingInMenuOnlyWarns) {
     game.enter(getText(), DM::MENU);
     game.director().minigameEnded(getText());
     EXPECT_EQ(game.director().current, text());

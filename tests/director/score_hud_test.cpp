@@ -3,14 +3,18 @@
 #include "director/dungeon_master.h"
 #include "minigames/life_minigames.h"
 #include "screens/fuzz.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
+class Hud : public BootedGame {};
+class LifeBar : public BootedGame {};
+class Score : public BootedGame {};
+class TimerBar : public BootedGame {};
+
 using DM = DungeonMaster;
 
-TEST(Score, NeverGoesBelowZeroAndShowsWhatItHolds) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(Score, NeverGoesBelowZeroAndShowsWhatItHolds) {
     game.enter(getWork(), DM::LIFE);
     DM& dm = game.director();
     dm.score = 3.0f;
@@ -35,9 +39,7 @@ struct LifeBarCase {
     int width;
 };
 
-TEST(LifeBar, LosesFourPixelsPerStepOfTheLife) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(LifeBar, LosesFourPixelsPerStepOfTheLife) {
     DM& dm = game.director();
     const LifeBarCase cases[] = {{0, 768},    {1, 764},      {1562, 764},
                                  {1563, 760}, {150000, 384}, {299999, 0}};
@@ -57,9 +59,7 @@ struct TimerCase {
     int height;
 };
 
-TEST(TimerBar, ShrinksFromTheTopInStepsOfThreePixels) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TimerBar, ShrinksFromTheTopInStepsOfThreePixels) {
     game.enter(getWork(), DM::TUTORIAL);
     const TimerCase cases[] = {
         {0, 33, 414}, {1, 36, 411}, {15000, 240, 207}, {29782, 444, 3}, {30000, 447, 0}};
@@ -73,9 +73,7 @@ TEST(TimerBar, ShrinksFromTheTopInStepsOfThreePixels) {
     }
 }
 
-TEST(Hud, TutorialShowsSignpostAndTimerButNoScoreOrLifeBar) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(Hud, TutorialShowsSignpostAndTimerButNoScoreOrLifeBar) {
     game.enter(getWork(), DM::TUTORIAL);
     game.frame();
     DM& dm = game.director();
@@ -88,9 +86,7 @@ TEST(Hud, TutorialShowsSignpostAndTimerButNoScoreOrLifeBar) {
     EXPECT_EQ(game.pixel(108, 7), 0x000000u) << "the label's box is black on a dark screen";
 }
 
-TEST(Hud, LifeShowsScoreAndLifeBarInTheScreensStyle) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(Hud, LifeShowsScoreAndLifeBarInTheScreensStyle) {
     game.enter(getPlay(), DM::LIFE);
     DM& dm = game.director();
     dm.lifeStartTicks = game.now();
@@ -102,9 +98,7 @@ TEST(Hud, LifeShowsScoreAndLifeBarInTheScreensStyle) {
     EXPECT_EQ(game.pixel(dm.scoreRect.x, 8), 0xFFFFFFu) << "the score's white box";
 }
 
-TEST(Hud, StyleZeroDrawsNoHudAtAll) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(Hud, StyleZeroDrawsNoHudAtAll) {
     Fuzz* fuzz = getFuzz();
     fuzz->timed = true;  // even a timed flag draws no timer bar
     game.enter(fuzz, DM::LIFE);
@@ -121,9 +115,7 @@ TEST(Hud, StyleZeroDrawsNoHudAtAll) {
     for (int x = 0; x < 768; x += 11) ASSERT_EQ(game.pixel(x, 466), surfacePixel(frame, x, 466));
 }
 
-TEST(Hud, NameLabelFollowsTheCurrentScreen) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(Hud, NameLabelFollowsTheCurrentScreen) {
     DM& dm = game.director();
     EXPECT_EQ(dm.nameLabel, nullptr) << "the title card has no HUD";
     game.enter(getShop(), DM::TUTORIAL);

@@ -7,6 +7,7 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "screens/time.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -72,12 +73,10 @@ const Tutorial kTutorials[] = {
      }},
 };
 
-class TutorialFromTheClock : public testing::TestWithParam<Tutorial> {};
+class TutorialFromTheClock : public BootedGame, public testing::WithParamInterface<Tutorial> {};
 
 TEST_P(TutorialFromTheClock, CardThenOneGoThenStaticThenTheClock) {
     const Tutorial& tutorial = GetParam();
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
     DM& director = game.director();
     game.enter(getTime(), DM::MENU);
     getTime()->handPosition = static_cast<Uint32>(tutorial.clockPosition);

@@ -7,6 +7,7 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/audio.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -15,10 +16,11 @@ constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kSoundPatienceMs = 5000;
 constexpr int kFramesBeforeDecay = 11;  // 10 x 16 ms < 175 ms <= 11 x 16 ms
 
-class BornTest : public testing::Test {
+class BornTest : public BootedGame {
   protected:
     void SetUp() override {
-        ASSERT_EQ(game.bootResult(), 0) << game.logText();
+        BootedGame::SetUp();
+        if (HasFatalFailure()) return;
         game.enter(born, DungeonMaster::TUTORIAL);
     }
 
@@ -30,7 +32,6 @@ class BornTest : public testing::Test {
 
     Minigame* current() { return game.director().current; }
 
-    GameHarness game;
     Born* born = getBorn();
 };
 
@@ -140,19 +141,4 @@ TEST_F(BornTest, TheBandGrowsFromTheCentreFourPixelsEachSidePerContraction) {
         }
     }
 }
-
-class BornMissingSound : public testing::TestWithParam<std::string> {};
-
-TEST_P(BornMissingSound, FailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    EXPECT_NE(game.logText().find("ERROR: Could not load BORN sound effects ("), std::string::npos)
-        << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(EachSound, BornMissingSound,
-                         testing::Values("sounds/born/dilation1.ogg", "sounds/born/dilation2.ogg",
-                                         "sounds/born/dilation3.ogg", "sounds/born/born.ogg"));
 }  // namespace

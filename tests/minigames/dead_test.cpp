@@ -9,15 +9,18 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/game.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
+class DeadTest : public BootedGame {};
+
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kLongestVisitMs = 60000;
 constexpr Uint32 kFirstReleaseMs = 128;  // the first whole frame past 125 ms
 
-Dead* enterDead(GameHarness& game, int state) {
+Dead* enterDead(GameHarness& game, DungeonMaster::GameState state) {
     game.enter(getDead(), state);
     if (state == DungeonMaster::LIFE) game.director().lifeStartTicks = game.now();
     return getDead();
@@ -35,9 +38,7 @@ bool deadIsCurrent(GameHarness& game) {
     return game.director().current == static_cast<Minigame*>(getDead());
 }
 
-TEST(Dead, WithoutInputTheBottomRightBlockGoesFirstThenLeftwardsOnePer125Ms) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, WithoutInputTheBottomRightBlockGoesFirstThenLeftwardsOnePer125Ms) {
     Dead* dead = enterDead(game, DungeonMaster::TUTORIAL);
     const Uint32 entered = game.now();
     std::vector<int> order;
@@ -57,11 +58,9 @@ TEST(Dead, WithoutInputTheBottomRightBlockGoesFirstThenLeftwardsOnePer125Ms) {
 }
 
 // In a life all 151 blocks share the score; outside one the 63 of the playfield.
-TEST(Dead, EveryBlockLetGoTakesAnEqualShareAndTheLastLeavesZero) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, EveryBlockLetGoTakesAnEqualShareAndTheLastLeavesZero) {
     struct {
-        int state;
+        DungeonMaster::GameState state;
         float score;
         float share;
         int blocks;
@@ -89,9 +88,7 @@ TEST(Dead, EveryBlockLetGoTakesAnEqualShareAndTheLastLeavesZero) {
     }
 }
 
-TEST(Dead, HoldingHoldsBackTwentyThenBlocksFallAnywayAndTheReleaseLetsTwentyGo) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, HoldingHoldsBackTwentyThenBlocksFallAnywayAndTheReleaseLetsTwentyGo) {
     Dead* dead = enterDead(game, DungeonMaster::TUTORIAL);
     game.press();
     game.frame();
@@ -109,20 +106,16 @@ TEST(Dead, HoldingHoldsBackTwentyThenBlocksFallAnywayAndTheReleaseLetsTwentyGo) 
     EXPECT_EQ(dead->heldCount, 0u);
 }
 
-TEST(Dead, ATapLetsOneBlockGoAtOnce) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, ATapLetsOneBlockGoAtOnce) {
     Dead* dead = enterDead(game, DungeonMaster::TUTORIAL);
     game.tap();
     EXPECT_EQ(blocksLetGo(dead), 1);
     EXPECT_TRUE(dead->playfieldBlocks[62].falling);
 }
 
-TEST(Dead, ABlockLeavesAtTheTutorialsBoundsOrInALifeAtTheWindowsEdges) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, ABlockLeavesAtTheTutorialsBoundsOrInALifeAtTheWindowsEdges) {
     struct {
-        int state;
+        DungeonMaster::GameState state;
         int x;
         int y;
         bool leaves;
@@ -150,9 +143,7 @@ TEST(Dead, ABlockLeavesAtTheTutorialsBoundsOrInALifeAtTheWindowsEdges) {
     }
 }
 
-TEST(Dead, TheScreenEndsInTheFrameTheLastBlockLeaves) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, TheScreenEndsInTheFrameTheLastBlockLeaves) {
     Dead* dead = enterDead(game, DungeonMaster::TUTORIAL);
     bool allLetGoWhileCurrent = false;
     while (dead->blocksLeft > 0) {
@@ -166,9 +157,7 @@ TEST(Dead, TheScreenEndsInTheFrameTheLastBlockLeaves) {
 }
 
 // Blocks held back on a previous screen do not count; the carried release is swallowed.
-TEST(Dead, EnteringWithTheButtonHeldStartsFromNothingHeldAndTheNextReleaseLetsGo) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, EnteringWithTheButtonHeldStartsFromNothingHeldAndTheNextReleaseLetsGo) {
     game.enter(getKids(), DungeonMaster::TUTORIAL);
     game.press();
     game.frame();
@@ -184,9 +173,7 @@ TEST(Dead, EnteringWithTheButtonHeldStartsFromNothingHeldAndTheNextReleaseLetsGo
     EXPECT_EQ(blocksLetGo(dead), 3);
 }
 
-TEST(Dead, BlocksHangInThreeRowsAndTheFrameIsTiledByEightyEightMore) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, BlocksHangInThreeRowsAndTheFrameIsTiledByEightyEightMore) {
     Dead* dead = enterDead(game, DungeonMaster::TUTORIAL);
     struct {
         const Dead::FallingBlock* block;
@@ -216,9 +203,7 @@ TEST(Dead, BlocksHangInThreeRowsAndTheFrameIsTiledByEightyEightMore) {
     EXPECT_EQ(game.pixel(300, 300), kBlack);
 }
 
-TEST(Dead, AReleaseDrawsDirectionSpeedsAndLegLengthInThatOrder) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, AReleaseDrawsDirectionSpeedsAndLegLengthInThatOrder) {
     Dead* dead = enterDead(game, DungeonMaster::TUTORIAL);
     unsigned seed = 1;
     int legDraw = 0;
@@ -241,9 +226,7 @@ TEST(Dead, AReleaseDrawsDirectionSpeedsAndLegLengthInThatOrder) {
     EXPECT_EQ(block.stepsLeft, 10 + legDraw);
 }
 
-TEST(Dead, AFallingBlockZigZagsWithAPauseBeforeTheExtensionAndAtTheTurn) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, AFallingBlockZigZagsWithAPauseBeforeTheExtensionAndAtTheTurn) {
     Dead* dead = enterDead(game, DungeonMaster::LIFE);
     Dead::FallingBlock& block = dead->playfieldBlocks[30];
     block.falling = true;
@@ -284,9 +267,7 @@ TEST(Dead, AFallingBlockZigZagsWithAPauseBeforeTheExtensionAndAtTheTurn) {
     EXPECT_EQ(block.rect.y, 116);
 }
 
-TEST(Dead, ABlockPartlyOffScreenIsDrawnClippedAndKeepsItsSize) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, ABlockPartlyOffScreenIsDrawnClippedAndKeepsItsSize) {
     Dead* dead = enterDead(game, DungeonMaster::LIFE);
     Dead::FallingBlock& block = dead->frameBlocks[0];
     block.rect.x = 750;
@@ -299,9 +280,7 @@ TEST(Dead, ABlockPartlyOffScreenIsDrawnClippedAndKeepsItsSize) {
     EXPECT_TRUE(block.active);
 }
 
-TEST(Dead, AfterDeathInALifeTheClosingEpigraphAndThenTheTitleCard) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(DeadTest, AfterDeathInALifeTheClosingEpigraphAndThenTheTitleCard) {
     enterDead(game, DungeonMaster::LIFE);
     ASSERT_TRUE(game.runUntil([&] { return !deadIsCurrent(game); }, kLongestVisitMs));
     EXPECT_EQ(game.director().current, static_cast<Minigame*>(getText()));

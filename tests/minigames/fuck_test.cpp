@@ -10,9 +10,12 @@
 #include "shell/game.h"
 #include "shell/game_fonts.h"
 #include "shell/surfaces.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
+class FuckTest : public BootedGame {};
+
 constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr int kCatchY = 399;  // the one catchable height at bar level 0
@@ -60,9 +63,7 @@ struct CatchCase {
     bool removed;
 };
 
-TEST(Fuck, APelletIsCaughtOnlyInItsLaneAndTheBarsMustBeLevelForThePartnersSquares) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, APelletIsCaughtOnlyInItsLaneAndTheBarsMustBeLevelForThePartnersSquares) {
     const CatchCase cases[] = {
         {"left inner square, held", Fuck::kLeftHalf, true, Fuck::kSquare, true, false, 2, 1, 0,
          true},
@@ -111,9 +112,7 @@ TEST(Fuck, APelletIsCaughtOnlyInItsLaneAndTheBarsMustBeLevelForThePartnersSquare
     }
 }
 
-TEST(Fuck, APelletInTheWrongLaneFallsBehindTheBarAndVanishesSilently) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, APelletInTheWrongLaneFallsBehindTheBarAndVanishesSilently) {
     Fuck* fuck = enterFuck(game);
     fuck->held = false;
     const int index = placePellet(fuck, Fuck::kLeftHalf, true, Fuck::kSquare, kOneStepAboveCatch);
@@ -131,9 +130,7 @@ TEST(Fuck, APelletInTheWrongLaneFallsBehindTheBarAndVanishesSilently) {
     EXPECT_TRUE(game.audio().history().empty());
 }
 
-TEST(Fuck, APelletMeetsARaisedBarOnlyAtItsOwnLevel) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, APelletMeetsARaisedBarOnlyAtItsOwnLevel) {
     Fuck* fuck = enterFuck(game);
     fuck->held = true;
     fuck->leftBar.y = kLevelThreeBarY;
@@ -156,9 +153,7 @@ struct OrgasmCase {
     bool doubleSound;
 };
 
-TEST(Fuck, TheFourthCircleScoresSeventyFiveAloneAndOneFiftyAfterThePartner) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, TheFourthCircleScoresSeventyFiveAloneAndOneFiftyAfterThePartner) {
     const OrgasmCase cases[] = {
         {"left first", Fuck::kLeftHalf, false, 75, false},
         {"right first", Fuck::kRightHalf, false, 75, false},
@@ -184,9 +179,7 @@ TEST(Fuck, TheFourthCircleScoresSeventyFiveAloneAndOneFiftyAfterThePartner) {
     }
 }
 
-TEST(Fuck, AnOrgasmLeavesAtMostThreeSecondsAndNeverGivesTimeBack) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, AnOrgasmLeavesAtMostThreeSecondsAndNeverGivesTimeBack) {
     struct {
         Uint32 elapsedAtOrgasm;
         Uint32 elapsedAfter;
@@ -206,9 +199,7 @@ TEST(Fuck, AnOrgasmLeavesAtMostThreeSecondsAndNeverGivesTimeBack) {
     }
 }
 
-TEST(Fuck, LeftCirclesSpeedUpTheSpawnsDownToTenAndTheNextVisitStartsAgainAtFourteen) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, LeftCirclesSpeedUpTheSpawnsDownToTenAndTheNextVisitStartsAgainAtFourteen) {
     Fuck* fuck = enterFuck(game);
     fuck->arouse(Fuck::kRightHalf);
     fuck->arouse(Fuck::kRightHalf);
@@ -227,9 +218,7 @@ TEST(Fuck, LeftCirclesSpeedUpTheSpawnsDownToTenAndTheNextVisitStartsAgainAtFourt
     EXPECT_EQ(fuck->leftBar.y, Fuck::kBarRestY);
 }
 
-TEST(Fuck, TheSpawnPhaseCarriesOverFromOneVisitToTheNext) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, TheSpawnPhaseCarriesOverFromOneVisitToTheNext) {
     Fuck* fuck = getFuck();
     fuck->spawnPhase = 12;
     enterFuck(game);
@@ -250,9 +239,7 @@ TEST(Fuck, TheSpawnPhaseCarriesOverFromOneVisitToTheNext) {
     EXPECT_TRUE(fuck->spawnLeftNext);
 }
 
-TEST(Fuck, AHalfNeverGetsMoreThanThreeSquaresInARow) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, AHalfNeverGetsMoreThanThreeSquaresInARow) {
     Fuck* fuck = enterFuck(game);
     constexpr int kSpawns = 4000;
     unsigned run[2] = {0, 0};
@@ -288,9 +275,7 @@ TEST(Fuck, AHalfNeverGetsMoreThanThreeSquaresInARow) {
 
 // The lane comes from the first draw and the kind from the second; only squares
 // count towards the forced circle.
-TEST(Fuck, ASpawnDrawsTheLaneThenTheKindAndForcesTheFourthSquareToACircle) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, ASpawnDrawsTheLaneThenTheKindAndForcesTheFourthSquareToACircle) {
     struct {
         const char* label;
         Fuck::Half half;
@@ -334,9 +319,7 @@ TEST(Fuck, ASpawnDrawsTheLaneThenTheKindAndForcesTheFourthSquareToACircle) {
     }
 }
 
-TEST(Fuck, AFinishedHalfLetsItsSpawnTurnsPassEmpty) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, AFinishedHalfLetsItsSpawnTurnsPassEmpty) {
     Fuck* fuck = enterFuck(game);
     fuck->leftDone = true;
     for (int turn = 0; turn < 4; ++turn) fuck->spawnPellet();
@@ -344,9 +327,7 @@ TEST(Fuck, AFinishedHalfLetsItsSpawnTurnsPassEmpty) {
     EXPECT_EQ(fuck->rightFree.size(), 8u);
 }
 
-TEST(Fuck, TheButtonSlidesBothBarsInwardWhileHeld) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, TheButtonSlidesBothBarsInwardWhileHeld) {
     Fuck* fuck = enterFuck(game);
     game.press();
     game.frame();
@@ -364,9 +345,7 @@ TEST(Fuck, TheButtonSlidesBothBarsInwardWhileHeld) {
     EXPECT_EQ(game.pixel(256, 410), kWhite);
 }
 
-TEST(Fuck, TheBackgroundHasTheDividerTheLevelMarksAndTwoLabels) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, TheBackgroundHasTheDividerTheLevelMarksAndTwoLabels) {
     SDL_Surface* background = getFuck()->background;
     EXPECT_EQ(surfacePixel(background, 380, 51), kBlack);
     EXPECT_EQ(surfacePixel(background, 387, 428), kBlack);
@@ -399,9 +378,7 @@ TEST(Fuck, TheBackgroundHasTheDividerTheLevelMarksAndTwoLabels) {
     }
 }
 
-TEST(Fuck, TheSpritesAreABlackSquareAndARingOfCells) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, TheSpritesAreABlackSquareAndARingOfCells) {
     Fuck* fuck = getFuck();
     EXPECT_EQ(fuck->squareSprite->w, 16);
     EXPECT_EQ(fuck->squareSprite->h, 12);
@@ -419,9 +396,7 @@ TEST(Fuck, TheSpritesAreABlackSquareAndARingOfCells) {
     }
 }
 
-TEST(Fuck, AFinishedHalfIsCoveredByTheOrgasmPanelAndItsBarIsGone) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuckTest, AFinishedHalfIsCoveredByTheOrgasmPanelAndItsBarIsGone) {
     Fuck* fuck = enterFuck(game);
     fuck->leftArousal = Fuck::kCirclesToOrgasm - 1;
     fuck->arouse(Fuck::kLeftHalf);
@@ -445,21 +420,4 @@ TEST(Fuck, AFinishedHalfIsCoveredByTheOrgasmPanelAndItsBarIsGone) {
     EXPECT_EQ(game.pixel(400, 60), kWhite) << "the partner's half still plays";
     EXPECT_EQ(game.pixel(520, 410), kBlack) << "the partner's bar";
 }
-
-class FuckInit : public testing::TestWithParam<const char*> {};
-
-TEST_P(FuckInit, AMissingSoundFailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    const std::string expected =
-        std::string("ERROR: Could not load FUCK sound effects (Couldn't open assets/") +
-        GetParam() + ")!\n";
-    EXPECT_NE(game.logText().find(expected), std::string::npos) << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(Sounds, FuckInit,
-                         testing::Values("sounds/fuck/pellet.ogg", "sounds/fuck/arouse.ogg",
-                                         "sounds/fuck/orgasm.ogg", "sounds/fuck/doubleorgasm.ogg"));
 }  // namespace

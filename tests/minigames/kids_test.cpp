@@ -8,9 +8,12 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/surfaces.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
+class KidsTest : public BootedGame {};
+
 constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr int kLongestMissileLife = 40;
@@ -20,9 +23,7 @@ Kids* enterKids(GameHarness& game) {
     return getKids();
 }
 
-TEST(Kids, PressingAtTheTopKeepsTheParentThereAndSwoopsEveryTime) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, PressingAtTheTopKeepsTheParentThereAndSwoopsEveryTime) {
     Kids* kids = enterKids(game);
     kids->parentRect.y = Kids::kTopLimit;
     constexpr int kTaps = 20;
@@ -35,9 +36,7 @@ TEST(Kids, PressingAtTheTopKeepsTheParentThereAndSwoopsEveryTime) {
     EXPECT_EQ(game.timesPlayed(kids->swoopSound), kTaps);
 }
 
-TEST(Kids, WithoutPressesTheParentSinksToTheBottomAndRestsThere) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, WithoutPressesTheParentSinksToTheBottomAndRestsThere) {
     Kids* kids = enterKids(game);
     // 186 px at 12 px every two ticks of just over 125 ms.
     ASSERT_TRUE(game.runUntil([&] { return kids->parentRect.y == 405; }, 5000));
@@ -46,9 +45,7 @@ TEST(Kids, WithoutPressesTheParentSinksToTheBottomAndRestsThere) {
     EXPECT_EQ(kids->kidRect.y, 417) << "the kid drifted down to its own limit";
 }
 
-TEST(Kids, ASwoopMovesTheParentUpAtOnceAndDelaysTheNextFall) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, ASwoopMovesTheParentUpAtOnceAndDelaysTheNextFall) {
     Kids* kids = enterKids(game);
     kids->parentFallCount = 1;
     game.press();
@@ -61,9 +58,7 @@ TEST(Kids, ASwoopMovesTheParentUpAtOnceAndDelaysTheNextFall) {
     EXPECT_EQ(kids->parentRect.y, Kids::kParentStartY - Kids::kSwoopRise + Kids::kGravityFall);
 }
 
-TEST(Kids, TheParentDragsTheKidRoundOnlyWhenTheLeashIsStretchedAgainstIt) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, TheParentDragsTheKidRoundOnlyWhenTheLeashIsStretchedAgainstIt) {
     struct {
         const char* label;
         int parentY;
@@ -93,9 +88,7 @@ TEST(Kids, TheParentDragsTheKidRoundOnlyWhenTheLeashIsStretchedAgainstIt) {
     }
 }
 
-TEST(Kids, TheLeashPullsTheKidBackInTheSameFrameAsTheDrag) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, TheLeashPullsTheKidBackInTheSameFrameAsTheDrag) {
     Kids* kids = enterKids(game);
     kids->kidRect.y = 138;
     kids->kidDir = Kids::kUp;
@@ -110,9 +103,7 @@ TEST(Kids, TheLeashPullsTheKidBackInTheSameFrameAsTheDrag) {
     EXPECT_EQ(kids->kidStepCount, 0);
 }
 
-TEST(Kids, AKidDriftingAwayFromAParentRestingAtTheBottomIsOnlyLeashed) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, AKidDriftingAwayFromAParentRestingAtTheBottomIsOnlyLeashed) {
     Kids* kids = enterKids(game);
     kids->parentRect.y = 405;
     kids->kidRect.y = 405 - Kids::kLeash;
@@ -125,9 +116,7 @@ TEST(Kids, AKidDriftingAwayFromAParentRestingAtTheBottomIsOnlyLeashed) {
     EXPECT_EQ(kids->kidDir, Kids::kUp);
 }
 
-TEST(Kids, AKidAtALimitWaitsThereWithoutTurning) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, AKidAtALimitWaitsThereWithoutTurning) {
     Kids* kids = enterKids(game);
     struct {
         int kidY;
@@ -150,9 +139,7 @@ TEST(Kids, AKidAtALimitWaitsThereWithoutTurning) {
     }
 }
 
-TEST(Kids, MissilesCostFivePointsOnTheParentFiftyOnTheKidAndTheParentShieldsTheKid) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, MissilesCostFivePointsOnTheParentFiftyOnTheKidAndTheParentShieldsTheKid) {
     struct {
         const char* label;
         float scoreBefore;
@@ -190,9 +177,7 @@ TEST(Kids, MissilesCostFivePointsOnTheParentFiftyOnTheKidAndTheParentShieldsTheK
     }
 }
 
-TEST(Kids, AMissileLeavesThePlayfieldWhenItStepsFrom140To124) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, AMissileLeavesThePlayfieldWhenItStepsFrom140To124) {
     Kids* kids = enterKids(game);
     Kids::Missile& missile = kids->missiles[0];
     missile.active = true;
@@ -206,9 +191,7 @@ TEST(Kids, AMissileLeavesThePlayfieldWhenItStepsFrom140To124) {
 }
 
 // Pairs on every 8th tick; single rows every 10th, counted on from the last visit.
-TEST(Kids, EdgePairsComeEveryEighthTickAndRandomRowsEveryTenthCountedAcrossVisits) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, EdgePairsComeEveryEighthTickAndRandomRowsEveryTenthCountedAcrossVisits) {
     Kids* kids = enterKids(game);
     for (int tick = 0; tick < 7; ++tick) kids->kidsTick();
     EXPECT_EQ(kids->randomLaunchCount, 7);
@@ -251,9 +234,7 @@ TEST(Kids, EdgePairsComeEveryEighthTickAndRandomRowsEveryTenthCountedAcrossVisit
     EXPECT_GT(randomRows.size(), 1u);
 }
 
-TEST(Kids, TheSpritesAreRingsOfCellsAndTheMissileIsTheParentsNegative) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, TheSpritesAreRingsOfCellsAndTheMissileIsTheParentsNegative) {
     Kids* kids = getKids();
     struct Probe {
         SDL_Surface* sprite;
@@ -285,9 +266,7 @@ TEST(Kids, TheSpritesAreRingsOfCellsAndTheMissileIsTheParentsNegative) {
     EXPECT_EQ(surfacePixel(kids->background, 120, 200), kBlack);
 }
 
-TEST(Kids, TheScreenDrawsMissilesThenTheKidThenTheParent) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(KidsTest, TheScreenDrawsMissilesThenTheKidThenTheParent) {
     Kids* kids = enterKids(game);
     Kids::Missile& missile = kids->missiles[0];
     missile.active = true;
@@ -301,22 +280,4 @@ TEST(Kids, TheScreenDrawsMissilesThenTheKidThenTheParent) {
     EXPECT_EQ(game.pixel(268, 219), kBlack) << "the parent's ring";
     EXPECT_EQ(game.pixel(282, 228), kWhite) << "the parent covers the kid";
 }
-
-class KidsInit : public testing::TestWithParam<const char*> {};
-
-TEST_P(KidsInit, AMissingSoundFailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    const std::string expected =
-        std::string("ERROR: Could not load KIDS sound effects (Couldn't open assets/") +
-        GetParam() + ")!\n";
-    EXPECT_NE(game.logText().find(expected), std::string::npos) << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(Sounds, KidsInit,
-                         testing::Values("sounds/kids/parentswoop.ogg", "sounds/kids/kidhit.ogg",
-                                         "sounds/kids/parenthit.ogg",
-                                         "sounds/kids/missilemove.ogg"));
 }  // namespace

@@ -9,7 +9,9 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/audio.h"
+#include "shell/game.h"
 #include "shell/surfaces.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -49,10 +51,11 @@ void expectBlocks(SDL_Surface* sprite, const char* picture, int blockWidth, int 
     }
 }
 
-class PlayTest : public testing::Test {
+class PlayTest : public BootedGame {
   protected:
     void SetUp() override {
-        ASSERT_EQ(game.bootResult(), 0) << game.logText();
+        BootedGame::SetUp();
+        if (HasFatalFailure()) return;
         enterPlay();
     }
 
@@ -76,7 +79,6 @@ class PlayTest : public testing::Test {
 
     Minigame* current() { return game.director().current; }
 
-    GameHarness game;
     Play* play = getPlay();
     Uint32 enteredAt = 0;
 };
@@ -284,6 +286,24 @@ TEST_F(PlayTest, ACrashJustBeforeTheLimitEndsWithItsSoundWhileTheTimerStaysFroze
     EXPECT_GE(game.now() - crashedAt, VirtualAudio::lengthMs(play->crashSound));
 }
 
+// A crash freezes the visit's clock; the next visit runs it afresh, so its timer
+// bar runs down and the limit ends it.
+TEST_F(PlayTest, TheVisitAfterACrashKeepsTimeAndEndsAtTheLimit) {
+    clearField();
+    play->walls.push_back(kWholeField);
+    ASSERT_TRUE(game.runUntil([&] { return current() != play; }, kCrashPatienceMs));
+    enterPlay();
+    clearField();
+    const SDL_Rect fullBar = game.director().timerBarRect();
+    constexpr Uint32 kHalfTheLimit = DungeonMaster::kTimedLimitMs / 2;
+    game.runFor(kHalfTheLimit);
+    EXPECT_GE(play->clockElapsed(), kHalfTheLimit);
+    EXPECT_LT(game.director().timerBarRect().h, fullBar.h);
+    ASSERT_TRUE(game.runUntil([&] { return current() != play; }, kHalfTheLimit + kFrameMs * 2));
+    EXPECT_EQ(current(), static_cast<Minigame*>(getFuzz()));
+    EXPECT_GE(game.now() - enteredAt, DungeonMaster::kTimedLimitMs);
+}
+
 TEST_F(PlayTest, ACrashSoundThatCannotStartEndsTheVisitOnTheNextFrame) {
     clearField();
     play->walls.push_back(kWholeField);
@@ -330,19 +350,4 @@ TEST_F(PlayTest, CleanupHandsThePlayerSpritesOver) {
     EXPECT_EQ(game.quit(), 0);
     for (SDL_Surface* sprite : play->playerSprites) EXPECT_EQ(sprite, nullptr);
 }
-
-class PlayMissingSound : public testing::TestWithParam<std::string> {};
-
-TEST_P(PlayMissingSound, FailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    EXPECT_NE(game.logText().find("ERROR: Could not load PLAY sound effects ("), std::string::npos)
-        << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(EachSound, PlayMissingSound,
-                         testing::Values("sounds/play/goodpickup.ogg", "sounds/play/badpickup.ogg",
-                                         "sounds/play/crash.ogg"));
 }  // namespace

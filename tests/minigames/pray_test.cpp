@@ -10,9 +10,12 @@
 #include "shell/game.h"
 #include "shell/game_fonts.h"
 #include "shell/surfaces.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
+class PrayTest : public BootedGame {};
+
 constexpr Uint32 kBlack = 0x000000;
 constexpr int kPanelWidth = 504;
 constexpr int kPanelHeight = 240;
@@ -52,9 +55,7 @@ void hold(GameHarness& game, Uint32 ms) {
     game.frame();
 }
 
-TEST(Pray, AQuickPressAndReleaseDonatesNothingAndEndsWhenTheClosingSoundEnds) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(PrayTest, AQuickPressAndReleaseDonatesNothingAndEndsWhenTheClosingSoundEnds) {
     game.director().score = 50.0f;
     Pray* pray = enterPray(game);
     EXPECT_FALSE(pray->timed);
@@ -79,9 +80,7 @@ TEST(Pray, AQuickPressAndReleaseDonatesNothingAndEndsWhenTheClosingSoundEnds) {
     EXPECT_GE(game.now() - releasedAt, length);
 }
 
-TEST(Pray, HoldingDonatesFivePointsEveryHalfSecondAndShowsTheTotal) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(PrayTest, HoldingDonatesFivePointsEveryHalfSecondAndShowsTheTotal) {
     struct {
         float scoreBefore;
         Uint32 holdMs;
@@ -120,9 +119,7 @@ TEST(Pray, HoldingDonatesFivePointsEveryHalfSecondAndShowsTheTotal) {
 }
 
 // The swallowed first release only stops the donations.
-TEST(Pray, EnteringWithTheButtonHeldDonatesAndTheCarriedReleaseDoesNotComplete) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(PrayTest, EnteringWithTheButtonHeldDonatesAndTheCarriedReleaseDoesNotComplete) {
     game.director().score = 100.0f;
     game.enter(getKids(), DungeonMaster::TUTORIAL);
     game.press();
@@ -142,9 +139,7 @@ TEST(Pray, EnteringWithTheButtonHeldDonatesAndTheCarriedReleaseDoesNotComplete) 
     ASSERT_TRUE(game.runUntil([&] { return !prayIsCurrent(game); }, 5000));
 }
 
-TEST(Pray, OnlyTheClosingSoundsOwnChannelEndsTheScreen) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(PrayTest, OnlyTheClosingSoundsOwnChannelEndsTheScreen) {
     Pray* pray = enterPray(game);
     game.press();
     game.frame();
@@ -163,9 +158,7 @@ TEST(Pray, OnlyTheClosingSoundsOwnChannelEndsTheScreen) {
     EXPECT_FALSE(prayIsCurrent(game));
 }
 
-TEST(Pray, AClosingSoundThatCannotPlayStillEndsTheScreen) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(PrayTest, AClosingSoundThatCannotPlayStillEndsTheScreen) {
     Pray* pray = enterPray(game);
     game.press();
     game.frame();
@@ -177,9 +170,7 @@ TEST(Pray, AClosingSoundThatCannotPlayStillEndsTheScreen) {
     EXPECT_EQ(game.director().current, static_cast<Minigame*>(getFuzz()));
 }
 
-TEST(Pray, TheNextVisitRestoresTheInstructionsAndClearsTheNumber) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(PrayTest, TheNextVisitRestoresTheInstructionsAndClearsTheNumber) {
     game.director().score = 100.0f;
     Pray* pray = enterPray(game);
     hold(game, 600);
@@ -197,9 +188,7 @@ TEST(Pray, TheNextVisitRestoresTheInstructionsAndClearsTheNumber) {
     EXPECT_EQ(game.pixel(300, 320), kBlack);
 }
 
-TEST(Pray, ThePanelsCarryTheirTextsWhereTheyBelong) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(PrayTest, ThePanelsCarryTheirTextsWhereTheyBelong) {
     Pray* pray = getPray();
     const GameFonts& fonts = getGameFonts();
     struct {
@@ -229,21 +218,4 @@ TEST(Pray, ThePanelsCarryTheirTextsWhereTheyBelong) {
         SDL_FreeSurface(expected);
     }
 }
-
-class PrayInit : public testing::TestWithParam<const char*> {};
-
-TEST_P(PrayInit, AMissingSoundFailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    const std::string expected =
-        std::string("ERROR: Could not load PRAY sound effects(Couldn't open assets/") + GetParam() +
-        ")!\n";
-    EXPECT_NE(game.logText().find(expected), std::string::npos) << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(Sounds, PrayInit,
-                         testing::Values("sounds/pray/donation.ogg",
-                                         "sounds/pray/praycomplete.ogg"));
 }  // namespace

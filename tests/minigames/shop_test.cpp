@@ -9,6 +9,7 @@
 #include "shell/colours.h"
 #include "shell/game_fonts.h"
 #include "shell/surfaces.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -16,10 +17,11 @@ constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
 constexpr int kSlotUnderPlayer = 5;
 
-class ShopTest : public testing::Test {
+class ShopTest : public BootedGame {
   protected:
     void SetUp() override {
-        ASSERT_EQ(game.bootResult(), 0) << game.logText();
+        BootedGame::SetUp();
+        if (HasFatalFailure()) return;
         game.enter(shop, DungeonMaster::TUTORIAL);
     }
 
@@ -43,7 +45,6 @@ class ShopTest : public testing::Test {
 
     int notInMode() const { return (shop->mode + 1) % Shop::kKindCount; }
 
-    GameHarness game;
     Shop* shop = getShop();
 };
 
@@ -257,19 +258,4 @@ TEST_F(ShopTest, CleanupReleasesTheItemRow) {
     EXPECT_EQ(game.quit(), 0);
     EXPECT_TRUE(shop->itemSlots.empty());
 }
-
-class ShopMissingSound : public testing::TestWithParam<std::string> {};
-
-TEST_P(ShopMissingSound, FailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {GetParam()};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    EXPECT_NE(game.logText().find("ERROR: Could not load SHOP sound effects ("), std::string::npos)
-        << game.logText();
-}
-
-INSTANTIATE_TEST_SUITE_P(EachSound, ShopMissingSound,
-                         testing::Values("sounds/shop/modemove.ogg", "sounds/shop/mode.ogg",
-                                         "sounds/shop/unmode.ogg"));
 }  // namespace

@@ -7,16 +7,18 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/button_state.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
 constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr Uint32 kBlack = 0x000000;
 
-class WorkTest : public testing::Test {
+class WorkTest : public BootedGame {
   protected:
     void SetUp() override {
-        ASSERT_EQ(game.bootResult(), 0) << game.logText();
+        BootedGame::SetUp();
+        if (HasFatalFailure()) return;
         game.enter(work, DungeonMaster::TUTORIAL);
     }
 
@@ -26,7 +28,6 @@ class WorkTest : public testing::Test {
         return game.pixel(peg.x + peg.w / 2, peg.y + peg.h / 2);
     }
 
-    GameHarness game;
     Work* work = getWork();
 };
 
@@ -90,14 +91,5 @@ TEST_F(WorkTest, HoldingTheButtonTakesOnePeg) {
     EXPECT_EQ(work->pegsLeft, Work::kPegCount - 1);
     EXPECT_EQ(game.timesPlayed(work->pegSound), 1);
     EXPECT_FLOAT_EQ(game.director().score, 2.0f);
-}
-
-TEST(WorkInit, AMissingPegSoundFailsStartUpWithItsMessage) {
-    GameHarness::Options options;
-    options.missingAssets = {"sounds/work/peg.ogg"};
-    GameHarness game(options);
-    EXPECT_EQ(game.bootResult(), -1);
-    EXPECT_NE(game.logText().find("ERROR: Could not load WORK sounds ("), std::string::npos)
-        << game.logText();
 }
 }  // namespace

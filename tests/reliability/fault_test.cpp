@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/asset_faults.h"
 #include "support/game_harness.h"
 #include "support/game_process.h"
 
@@ -34,46 +35,8 @@ constexpr int kKeepsRunningMs = 2000;
 const std::vector<std::string> kDriverEnv = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
                                              "ASAN_OPTIONS=detect_leaks=0"};
 
-std::vector<std::string> shippedAssets() {
-    std::vector<std::string> files;
-    const fs::path root = HOLLOW_ASSETS_DIR;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        const std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file() && extension != ".md" && extension != ".txt")
-            files.push_back(fs::relative(entry.path(), root).string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// The first ERROR line when a file cannot be loaded: the message of the screen
-// that loads it. Screens start up in a fixed order, and the ones before have
-// loaded fine.
-std::string expectedError(const std::string& asset) {
-    const std::pair<const char*, const char*> byFolder[] = {
-        {"fonts/", "ERROR: Could not load game fonts ("},
-        {"images/time/", "ERROR: Could not load TIME image ("},
-        {"sounds/time/", "ERROR: Could not load TIME sound effect ("},
-        {"sounds/born/", "ERROR: Could not load BORN sound effects ("},
-        {"sounds/fuck/", "ERROR: Could not load FUCK sound effects ("},
-        {"sounds/fuzz/", "ERROR: Could not load FUZZ sound effect ("},
-        {"sounds/kids/", "ERROR: Could not load KIDS sound effects ("},
-        {"sounds/play/", "ERROR: Could not load PLAY sound effects ("},
-        {"sounds/pray/", "ERROR: Could not load PRAY sound effects("},
-        {"sounds/shop/", "ERROR: Could not load SHOP sound effects ("},
-        {"sounds/work/", "ERROR: Could not load WORK sounds ("},
-    };
-    for (const auto& [folder, message] : byFolder)
-        if (asset.rfind(folder, 0) == 0) return message;
-    return "";
-}
-
 std::vector<std::string> logLines(const std::string& dir, const char* prefix) {
-    std::vector<std::string> lines;
-    std::istringstream log(readFile(dir + "/omrel.log"));
-    for (std::string line; std::getline(log, line);)
-        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-    return lines;
+    return linesStartingWith(readFile(dir + "/omrel.log"), prefix);
 }
 
 bool sanitizerSpoke(const std::string& output) {
@@ -106,15 +69,16 @@ const char* kindName(Kind kind) {
 }
 
 struct AssetFault {
+    const AssetFile* file;
     std::string asset;
     Kind kind;
 };
 
 std::vector<AssetFault> allAssetFaults() {
     std::vector<AssetFault> faults;
-    for (const std::string& asset : shippedAssets())
+    for (const AssetFile* file : kAssetManifest)
         for (Kind kind : {Kind::Missing, Kind::Empty, Kind::Garbage, Kind::Half})
-            faults.push_back({asset, kind});
+            faults.push_back({file, file->path, kind});
     return faults;
 }
 
@@ -146,7 +110,7 @@ class BrokenAsset : public testing::TestWithParam<AssetFault> {};
 
 TEST_P(BrokenAsset, StopsWithItsLoadersErrorOrStillRuns) {
     const AssetFault& fault = GetParam();
-    const std::string expected = expectedError(fault.asset);
+    const std::string expected = loaderError(*fault.file);
     ASSERT_FALSE(expected.empty()) << fault.asset << " has no loader in this table";
     const std::string dir = makeGameDir(brokenAssets(fault));
     const std::string log = dir + "/omrel.log";
@@ -181,7 +145,12 @@ TEST_P(BrokenAsset, StopsWithItsLoadersErrorOrStillRuns) {
         ASSERT_FALSE(errors.empty()) << "no ERROR line in the log:\n" << readFile(log);
         EXPECT_EQ(errors.front().rfind(expected, 0), 0u)
             << "first ERROR line: " << errors.front() << "\nexpected it to begin: " << expected;
-        EXPECT_EQ(errors.back(), "ERROR: DungeonMaster failed to initialise properly!");
+        if (fault.kind == Kind::Missing) {
+            EXPECT_EQ(errors.front(), missingFileError(*fault.file));
+        }
+        ASSERT_GE(errors.size(), 3u) << readFile(log);
+        EXPECT_EQ(errors[errors.size() - 2], startupStageError(*fault.file));
+        EXPECT_EQ(errors.back(), kDirectorFailedError);
         EXPECT_FALSE(sanitizerSpoke(ended.output)) << ended.output;
         result = ended.exited && ended.exitCode == 255 && errors.front().rfind(expected, 0) == 0
                      ? "exit 255, " + errors.front().substr(7, errors.front().find('(') - 7)
@@ -201,13 +170,6 @@ INSTANTIATE_TEST_SUITE_P(Assets, BrokenAsset, testing::ValuesIn(allAssetFaults()
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
-
-// The font, ten hands and 23 sounds: a file added without a row above fails here.
-TEST(ShippedAssets, AreTheThirtyFourTheMatrixKnows) {
-    const std::vector<std::string> assets = shippedAssets();
-    EXPECT_EQ(assets.size(), 34u);
-    for (const std::string& asset : assets) EXPECT_FALSE(expectedError(asset).empty()) << asset;
-}
 
 // A private X server at 8 bits per pixel: SDL starts, but no renderer can draw
 // a 32-bit window on it, so the video mode is refused. The display number is

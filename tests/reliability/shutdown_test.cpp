@@ -8,13 +8,14 @@
 #include "screens/screens.h"
 #include "screens/text.h"
 #include "shell/disposal_queue.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 #include "surface_census.h"
 
 namespace {
-TEST(Shutdown, FreesTheLinesOfTheCardOnScreen) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+class Shutdown : public BootedGame {};
+
+TEST_F(Shutdown, FreesTheLinesOfTheCardOnScreen) {
     game.runFor(2000);  // the title card, typed out
     Text* card = getText();
     ASSERT_EQ(game.director().current, card);

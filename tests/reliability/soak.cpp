@@ -11,11 +11,8 @@
 #include <sstream>
 
 #include "director/dungeon_master.h"
-#include "minigames/life_minigames.h"
 #include "replay/replay.h"
-#include "screens/fuzz.h"
-#include "screens/text.h"
-#include "screens/time.h"
+#include "screens/screen_registry.h"
 #include "shell/disposal_queue.h"
 #include "support/game_harness.h"
 #include "surface_census.h"
@@ -38,14 +35,23 @@ constexpr Uint32 kLongestVisitMs = 10 * kMinute;
 constexpr Uint32 kLongestLifeMs = 8 * kMinute;
 constexpr std::size_t kQueueBound = 1000;
 
-const char* stateName(int state) {
-    static const char* const names[] = {"TITLE", "MENU", "TUTORIAL", "LIFE", "ENDING"};
-    return state >= 0 && state <= 4 ? names[state] : "(no state)";
+const char* stateName(DungeonMaster::GameState state) {
+    const char* name = DungeonMaster::stateName(state);
+    return name != nullptr ? name : "(no state)";
 }
 
-std::array<Minigame*, 11> allScreens() {
-    return {getText(), getTime(), getBorn(), getDead(), getFuck(), getFuzz(),
-            getKids(), getPlay(), getPray(), getShop(), getWork()};
+std::vector<Minigame*> allScreens() {
+    std::vector<Minigame*> screens;
+    for (const ScreenEntry& entry : kScreens) screens.push_back(entry.screen());
+    return screens;
+}
+
+// The clock positions that start a tutorial, in the clock's order.
+std::vector<int> tutorialPositions() {
+    std::vector<int> positions;
+    for (int position = 0; position < Time::kPositions; ++position)
+        if (screenAtClockPosition(position) != nullptr) positions.push_back(position);
+    return positions;
 }
 
 // Presses, holds and releases of random lengths; on the clock it waits for the
@@ -125,8 +131,8 @@ class RandomPlayer {
             if (chance() < lifeShare) {
                 target = Time::kLifePosition;
             } else {
-                static constexpr int tutorials[] = {1, 2, 3, 4, 6, 7, 8, 9};
-                target = tutorials[uniform(0, 7)];
+                static const std::vector<int> tutorials = tutorialPositions();
+                target = tutorials[uniform(0, static_cast<Uint32>(tutorials.size() - 1))];
             }
         }
         const Uint32 hand = getTime()->handPosition;
@@ -257,7 +263,7 @@ SoakReport runSoak(GameHarness& game, const SoakConfig& config) {
     report.samples.reserve(4096);
     DungeonMaster& dm = game.director();
     SurfaceDisposalQueue& queue = getDisposalQueue();
-    const std::array<Minigame*, 11> screens = allScreens();
+    const std::vector<Minigame*> screens = allScreens();
 
     std::FILE* trace = nullptr;
     if (!config.tracePath.empty()) {
@@ -267,7 +273,7 @@ SoakReport runSoak(GameHarness& game, const SoakConfig& config) {
     }
     RandomPlayer player(game, config.seed, config.lifeShare, trace);
 
-    int previousState = dm.state;
+    DungeonMaster::GameState previousState = dm.state;
     unsigned long visit = dm.visits;
     Uint32 visitStart = game.now();
     Uint32 lifeStart = 0;

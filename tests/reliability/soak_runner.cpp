@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
     Replay opening;
     if (!replayPath.empty()) {
         std::string error;
-        opening = Replay::parse(readFile(replayPath), &error);
+        opening = Replay::load(replayPath, &error);
         if (!error.empty()) {
-            std::cerr << replayPath << ": " << error << "\n";
+            std::cerr << error << "\n";
             return 2;
         }
         config.seed = opening.seed;  // the replay only reproduces with its own game seed

@@ -48,7 +48,12 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const fs::path out = fs::absolute(argv[2]);
     fs::create_directories(out / "frames");
-    Replay replay = Replay::parse(readFile(argv[1]), nullptr);
+    std::string error;
+    Replay replay = Replay::load(argv[1], &error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     GameHarness::Options options;
     options.seed = replay.seed;
     GameHarness game(options);

@@ -3,38 +3,86 @@
 #include <cstdio>
 #include <sstream>
 
-#include "minigames/life_minigames.h"
-#include "screens/fuzz.h"
-#include "screens/text.h"
-#include "screens/time.h"
+#include "screens/screen_registry.h"
 #include "support/game_harness.h"
+#include "support/game_process.h"
 
-Replay Replay::parse(const std::string& text, std::string* error) {
+namespace {
+// An input word as the runner delivers it: "press", "release", "escape", "joy N down|up".
+bool isKnownInput(const std::string& what) {
+    if (what == "press" || what == "release" || what == "escape") return true;
+    std::istringstream words(what);
+    std::string joy, edge, extra;
+    int button = -1;
+    words >> joy >> button >> edge;
+    return joy == "joy" && !words.fail() && button >= 0 && button <= 255 &&
+           (edge == "down" || edge == "up") && !(words >> extra);
+}
+
+// Digits only, as the traces write their numbers.
+bool parseNumber(const std::string& word, Uint32* value) {
+    if (word.empty() || word.size() > 10 ||
+        word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long long parsed = std::stoull(word);
+    if (parsed > 0xFFFFFFFFull) return false;
+    *value = static_cast<Uint32>(parsed);
+    return true;
+}
+}  // namespace
+
+Replay Replay::parse(const std::string& text, const std::string& source, std::string* error) {
     Replay replay;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    std::string problem;  // the first one only
+    auto reject = [&](const std::string& what, const std::string& word) {
+        if (problem.empty())
+            problem = source + ":" + std::to_string(number) + ": " + what + " '" + word + "'";
+    };
     while (std::getline(lines, line)) {
         ++number;
         if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
         std::string keyword;
         words >> keyword;
-        if (keyword == "seed") {
-            words >> replay.seed;
-        } else if (keyword == "end") {
-            words >> replay.end;
+        if (keyword.empty()) continue;
+        if (keyword == "seed" || keyword == "end") {
+            std::string value, extra;
+            words >> value;
+            Uint32 parsed = 0;
+            if (!parseNumber(value, &parsed)) {
+                reject("not a number", value);
+            } else if (words >> extra) {
+                reject("unknown word", extra);
+            } else if (keyword == "seed") {
+                replay.seed = parsed;
+            } else {
+                replay.end = parsed;
+            }
         } else if (keyword == "at") {
             Input input;
-            words >> input.at;
+            std::string at;
+            words >> at;
             std::getline(words >> std::ws, input.what);
-            replay.inputs.push_back(input);
-        } else if (error != nullptr) {
-            *error = "line " + std::to_string(number) + ": unknown '" + keyword + "'";
+            if (!parseNumber(at, &input.at)) {
+                reject("not a number", at);
+            } else if (!isKnownInput(input.what)) {
+                reject("unknown input", input.what);
+            } else {
+                replay.inputs.push_back(input);
+            }
+        } else {
+            reject("unknown directive", keyword);
         }
-        if (words.fail() && error != nullptr) *error = "line " + std::to_string(number) + ": bad";
     }
+    if (error != nullptr) *error = problem;
     return replay;
+}
+
+Replay Replay::load(const std::string& path, std::string* error) {
+    return parse(readFile(path), path, error);
 }
 
 std::string Replay::format() const {
@@ -52,23 +100,14 @@ std::string Outcome::format() const {
 }
 
 std::string screenName(const void* screen) {
-    struct Named {
-        const void* screen;
-        const char* name;
-    };
-    const Named names[] = {{getText(), "Text"}, {getTime(), "Time"}, {getFuzz(), "Fuzz"},
-                           {getBorn(), "Born"}, {getWork(), "Work"}, {getPlay(), "Play"},
-                           {getShop(), "Shop"}, {getFuck(), "Fuck"}, {getKids(), "Kids"},
-                           {getPray(), "Pray"}, {getDead(), "Dead"}};
-    for (const Named& n : names)
-        if (n.screen == screen) return n.name;
-    return "?";
+    const ScreenEntry* entry = screenEntry(static_cast<const Minigame*>(screen));
+    return entry != nullptr ? entry->name : "?";
 }
 
 namespace {
-const char* stateName(int state) {
-    static const char* const names[] = {"TITLE", "MENU", "TUTORIAL", "LIFE", "ENDING"};
-    return state >= 0 && state <= 4 ? names[state] : "?";
+const char* stateName(DungeonMaster::GameState state) {
+    const char* name = DungeonMaster::stateName(state);
+    return name != nullptr ? name : "?";
 }
 
 std::string scoreText(float score) {

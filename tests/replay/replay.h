@@ -23,7 +23,10 @@ struct Replay {
     std::vector<Input> inputs;
     Uint32 end = 0;
 
-    static Replay parse(const std::string& text, std::string* error);
+    // Anything it does not know is refused: `error` names the source, the line and
+    // the word ("life.replay:12: unknown input 'presss'"), or is left empty.
+    static Replay parse(const std::string& text, const std::string& source, std::string* error);
+    static Replay load(const std::string& path, std::string* error);
     std::string format() const;
 };
 
@@ -43,9 +46,8 @@ class ReplayRunner {
     Outcome run(Replay& replay, const std::function<void(ReplayRunner&)>& beforeFrame = nullptr);
     void input(const std::string& what);  // at the current virtual time
     GameHarness& game;
-    bool stop = false;
-    std::function<void()>
-        afterFrame;  // e.g. to take pictures  // set while recording to end the trace here
+    bool stop = false;                 // set while recording to end the trace here
+    std::function<void()> afterFrame;  // e.g. to take pictures
 
   private:
     void deliver(const std::string& what);

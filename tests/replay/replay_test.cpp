@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "replay/replay.h"
@@ -25,7 +30,7 @@ class CommittedReplay : public testing::TestWithParam<std::string> {};
 TEST_P(CommittedReplay, ReproducesItsOutcome) {
     const std::string base = std::string(HOLLOW_REPLAYS_DIR) + "/" + GetParam();
     std::string error;
-    Replay replay = Replay::parse(readFile(base + ".replay"), &error);
+    Replay replay = Replay::load(base + ".replay", &error);
     ASSERT_TRUE(error.empty()) << error;
     Outcome expected;
     std::istringstream lines(readFile(base + ".expected"));
@@ -45,7 +50,9 @@ TEST_P(CommittedReplay, ReproducesItsOutcome) {
 // A changed trace is reported at the first screen or score that differs, with its time.
 TEST(ReplayDivergence, NamesTheFirstDifferingScreenAndItsTime) {
     const std::string base = std::string(HOLLOW_REPLAYS_DIR) + "/escape";
-    Replay replay = Replay::parse(readFile(base + ".replay"), nullptr);
+    std::string error;
+    Replay replay = Replay::load(base + ".replay", &error);
+    ASSERT_TRUE(error.empty()) << error;
     ASSERT_GT(replay.inputs.size(), 4u);
     replay.inputs.erase(replay.inputs.begin() + 2, replay.inputs.begin() + 4);  // one press less
     Outcome expected;
@@ -69,4 +76,53 @@ INSTANTIATE_TEST_SUITE_P(Replays, CommittedReplay, testing::ValuesIn(committedRe
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+// A trace the reader does not understand is refused with its file, line and word,
+// never played as no input.
+TEST(ReplayReader, RefusesWhatItDoesNotKnowWithFileLineAndWord) {
+    struct {
+        const char* text;
+        const char* error;
+    } const cases[] = {
+        {"seed 7\nat 100 press\nend 900\n", ""},
+        {"# a note\n\nseed 7\nat 100 joy 0 down\nat 200 joy 6 up\nat 300 escape\n", ""},
+        {"seed 7\nat 100 presss\n", "t.replay:2: unknown input 'presss'"},
+        {"seed 7\nwait 100\n", "t.replay:2: unknown directive 'wait'"},
+        {"seed 7\nat 100 press now\n", "t.replay:2: unknown input 'press now'"},
+        {"seed 7\nat 100 joy 0 sideways\n", "t.replay:2: unknown input 'joy 0 sideways'"},
+        {"seed x7\n", "t.replay:1: not a number 'x7'"},
+        {"seed 7\nat -5 press\n", "t.replay:2: not a number '-5'"},
+        {"seed 7 8\n", "t.replay:1: unknown word '8'"},
+        {"seed 7\nat 1 press\nat 2 presss\nat 3 relese\n", "t.replay:3: unknown input 'presss'"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        std::string error = "not cleared";
+        Replay::parse(each.text, "t.replay", &error);
+        EXPECT_EQ(error, each.error);
+    }
+}
+
+// The rewrite tool writes no outcome for a trace that does not parse.
+TEST(ReplayTool, RefusesToRewriteTheOutcomeOfABadTrace) {
+    char pattern[] = "/tmp/hollow-orchard-replay-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    const std::string trace = (dir / "bad.replay").string();
+    std::ofstream(trace) << "seed 7\nat 100 presss\nend 900\n";
+    for (const char* verb : {"check", "expect"}) {
+        SCOPED_TRACE(verb);
+        const pid_t tool = fork();
+        if (tool == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDERR_FILENO);
+            execl(HOLLOW_REPLAY_TOOL, HOLLOW_REPLAY_TOOL, verb, trace.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(tool, &status, 0), tool);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    }
+    EXPECT_FALSE(fs::exists(dir / "bad.expected"));
+    fs::remove_all(dir);
+}
 }  // namespace

@@ -3,7 +3,10 @@
 //   replay_tool record NAME DIR [FIRST_SEED]  plays scenario NAME (trying seeds from
 //                                             FIRST_SEED until one does what it needs)
 //                                             and writes DIR/NAME.replay and .expected
+//   replay_tool check FILE.replay...          exits 1, naming file, line and word, when
+//                                             any trace does not parse
 //   replay_tool expect FILE.replay            replays FILE and rewrites FILE.expected
+//                                             (never for a trace that does not parse)
 //
 // Each call boots the game once: the game's screens live once per process.
 #include <cstdio>
@@ -36,11 +39,23 @@ int record(const std::string& name, const std::string& dir, unsigned seed) {
     return 0;
 }
 
+int check(int count, char** paths) {
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string error;
+        Replay::load(paths[i], &error);
+        if (error.empty()) continue;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 int expect(const std::string& path) {
     std::string error;
-    Replay replay = Replay::parse(readFile(path), &error);
+    Replay replay = Replay::load(path, &error);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     GameHarness::Options options;
@@ -60,7 +75,10 @@ int main(int argc, char** argv) {
     const std::string verb = argc > 1 ? argv[1] : "";
     if (verb == "record" && argc >= 4)
         return record(argv[2], argv[3], argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1);
+    if (verb == "check" && argc >= 3) return check(argc - 2, argv + 2);
     if (verb == "expect" && argc == 3) return expect(argv[2]);
-    std::fprintf(stderr, "usage: %s record NAME DIR [SEED] | expect FILE.replay\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s record NAME DIR [SEED] | check FILE.replay... | expect FILE.replay\n",
+                 argv[0]);
     return 1;
 }

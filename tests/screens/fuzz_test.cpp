@@ -8,12 +8,13 @@
 
 #include "director/dungeon_master.h"
 #include "shell/disposal_queue.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
-TEST(Fuzz, FramesAreFourByThreeCellsOfBlackAndWhite) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+class FuzzTest : public BootedGame {};
+
+TEST_F(FuzzTest, FramesAreFourByThreeCellsOfBlackAndWhite) {
     Fuzz* fuzz = getFuzz();
     ASSERT_EQ(fuzz->frames.size(), 5u);
     for (SDL_Surface* frame : fuzz->frames) {
@@ -31,9 +32,7 @@ TEST(Fuzz, FramesAreFourByThreeCellsOfBlackAndWhite) {
     }
 }
 
-TEST(Fuzz, AVisitShowsEachFrameAtMostOnceAndEndsAfterHalfASecond) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuzzTest, AVisitShowsEachFrameAtMostOnceAndEndsAfterHalfASecond) {
     Fuzz* fuzz = getFuzz();
     for (int visit = 0; visit < 3; ++visit) {
         game.enter(fuzz, DungeonMaster::TUTORIAL);
@@ -55,9 +54,7 @@ struct Boundary {
     bool changes;
 };
 
-TEST(Fuzz, FrameChangesStrictlyAfterAHundredMilliseconds) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuzzTest, FrameChangesStrictlyAfterAHundredMilliseconds) {
     Fuzz* fuzz = getFuzz();
     for (const Boundary& b : {Boundary{100, false}, Boundary{101, true}}) {
         game.enter(fuzz, DungeonMaster::TUTORIAL);
@@ -68,9 +65,7 @@ TEST(Fuzz, FrameChangesStrictlyAfterAHundredMilliseconds) {
     }
 }
 
-TEST(Fuzz, EndsStrictlyAfterFiveHundredMilliseconds) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuzzTest, EndsStrictlyAfterFiveHundredMilliseconds) {
     Fuzz* fuzz = getFuzz();
     game.enter(fuzz, DungeonMaster::TUTORIAL);
     fuzz->startedAt = game.now() - 500;
@@ -81,9 +76,7 @@ TEST(Fuzz, EndsStrictlyAfterFiveHundredMilliseconds) {
     EXPECT_EQ(game.director().current, static_cast<Minigame*>(getTime()));
 }
 
-TEST(Fuzz, AStallAfterTheLastFrameKeepsItOnScreen) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuzzTest, AStallAfterTheLastFrameKeepsItOnScreen) {
     Fuzz* fuzz = getFuzz();
     game.enter(fuzz, DungeonMaster::TUTORIAL);
     fuzz->frameOrder.clear();  // all five already shown
@@ -93,9 +86,7 @@ TEST(Fuzz, AStallAfterTheLastFrameKeepsItOnScreen) {
     EXPECT_EQ(fuzz->currentFrame, last);
 }
 
-TEST(Fuzz, TheHissLoopsWhileShownAndStopsWithTheScreen) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuzzTest, TheHissLoopsWhileShownAndStopsWithTheScreen) {
     Fuzz* fuzz = getFuzz();
     game.enter(fuzz, DungeonMaster::TUTORIAL);
     const int channel = fuzz->staticChannel;
@@ -108,9 +99,7 @@ TEST(Fuzz, TheHissLoopsWhileShownAndStopsWithTheScreen) {
     EXPECT_EQ(game.audio().playingOn(channel), nullptr);
 }
 
-TEST(Fuzz, PressingDuringTheStaticChangesNothing) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuzzTest, PressingDuringTheStaticChangesNothing) {
     game.enter(getFuzz(), DungeonMaster::TUTORIAL);
     const Uint32 entered = game.now();
     game.press();
@@ -118,9 +107,7 @@ TEST(Fuzz, PressingDuringTheStaticChangesNothing) {
     EXPECT_EQ(getTime()->startTicks - entered, 512u);
 }
 
-TEST(Fuzz, CleanupHandsTheFiveFramesToTheQueue) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(FuzzTest, CleanupHandsTheFiveFramesToTheQueue) {
     const std::size_t queued = getDisposalQueue().size();
     EXPECT_EQ(getFuzz()->cleanup(), 0);
     EXPECT_EQ(getDisposalQueue().size(), queued + 5);

@@ -7,9 +7,12 @@
 #include "screens/screens.h"
 #include "shell/disposal_queue.h"
 #include "shell/game_fonts.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
+class TextCard : public BootedGame {};
+
 // A card of our own, fed the way the director feeds its cards.
 Text* enterCard(GameHarness& game, std::initializer_list<const char*> headings,
                 std::initializer_list<const char*> lines) {
@@ -32,9 +35,7 @@ int stepsToReveal(GameHarness& game, Text* card) {
     return steps;
 }
 
-TEST(TextCard, RevealsOneCharacterPerStepAndBlinksHalfASecondLater) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TextCard, RevealsOneCharacterPerStepAndBlinksHalfASecondLater) {
     Text* card = enterCard(game, {"AB"}, {"C"});
     EXPECT_EQ(stepsToReveal(game, card), 3);
     const Uint32 revealedAt = card->blinkTicks;
@@ -51,16 +52,12 @@ TEST(TextCard, RevealsOneCharacterPerStepAndBlinksHalfASecondLater) {
     EXPECT_EQ(game.pixel(718, 430), 0x000000u);
 }
 
-TEST(TextCard, ABlankEntryTakesOneStep) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TextCard, ABlankEntryTakesOneStep) {
     Text* card = enterCard(game, {" "}, {});
     EXPECT_EQ(stepsToReveal(game, card), 1);
 }
 
-TEST(TextCard, StepsNeedMoreThanTheRevealInterval) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TextCard, StepsNeedMoreThanTheRevealInterval) {
     Text* card = enterCard(game, {"ABCDEFGH"}, {});
     const Uint32 start = card->lastRevealTicks;
     game.frames(2);  // at 0 and 16 ms: not more than the interval
@@ -70,9 +67,7 @@ TEST(TextCard, StepsNeedMoreThanTheRevealInterval) {
     EXPECT_EQ(card->lastRevealTicks - start, 32u);
 }
 
-TEST(TextCard, BlockOfEntriesIsCentredOnTheWindow) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TextCard, BlockOfEntriesIsCentredOnTheWindow) {
     // Four headings and four lines of the shipped font sum to 200 px.
     const int heading = textHeight(getGameFonts().largeFont, "X");
     const int line = textHeight(getGameFonts().smallFont, "X");
@@ -86,9 +81,7 @@ TEST(TextCard, BlockOfEntriesIsCentredOnTheWindow) {
     EXPECT_EQ(card->lineRects[3].x, 384 - width / 2);
 }
 
-TEST(TextCard, PartlyTypedEntryIsCentredAtItsRevealedWidth) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TextCard, PartlyTypedEntryIsCentredAtItsRevealedWidth) {
     Text* card = enterCard(game, {"ABCD"}, {});
     game.frames(5);  // steps at 32 and 64 ms
     ASSERT_EQ(card->headingPending[0], "CD");
@@ -97,9 +90,7 @@ TEST(TextCard, PartlyTypedEntryIsCentredAtItsRevealedWidth) {
     EXPECT_EQ(card->headingRects[0].x, 384 - revealed / 2);
 }
 
-TEST(TextCard, APressWhileTypingIsIgnoredAndTheFirstPressAfterEndsTheCard) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TextCard, APressWhileTypingIsIgnoredAndTheFirstPressAfterEndsTheCard) {
     Text* card = getText();  // the title card
     game.tap();
     EXPECT_EQ(game.director().current, static_cast<Minigame*>(card));
@@ -110,17 +101,13 @@ TEST(TextCard, APressWhileTypingIsIgnoredAndTheFirstPressAfterEndsTheCard) {
                 card->headingPending.empty() && card->lineRects.empty());
 }
 
-TEST(TextCard, LeavingHandsEverySurfaceToTheQueue) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TextCard, LeavingHandsEverySurfaceToTheQueue) {
     const std::size_t queued = getDisposalQueue().size();
     getText()->stop();
     EXPECT_EQ(getDisposalQueue().size(), queued + 7);  // the title card: one heading, six lines
 }
 
-TEST(TextCard, TheTitleCardReadsAsTyped) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(TextCard, TheTitleCardReadsAsTyped) {
     Text* card = getText();
     game.runUntil([&] { return card->fullyRevealed; }, 10000);
     game.frame();

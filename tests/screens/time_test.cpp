@@ -6,9 +6,12 @@
 #include "minigames/life_minigames.h"
 #include "shell/disposal_queue.h"
 #include "shell/game_fonts.h"
+#include "support/booted_game.h"
 #include "support/game_harness.h"
 
 namespace {
+class ClockTest : public BootedGame {};
+
 struct Position {
     int index;
     int markerX, markerY;
@@ -36,7 +39,7 @@ const Position kPositions[] = {
     {9, 261, 73, pick<Dead, getDead>},
 };
 
-TEST(Clock, MarkersSitAtTheirTabledCorners) {
+TEST(ClockGeometry, MarkersSitAtTheirTabledCorners) {
     for (const Position& p : kPositions) {
         const SDL_Rect marker = Time::markerRect(p.index);
         EXPECT_EQ(marker.x, p.markerX) << "position " << p.index;
@@ -44,7 +47,7 @@ TEST(Clock, MarkersSitAtTheirTabledCorners) {
     }
 }
 
-TEST(Clock, LabelsFollowTheirTabledRules) {
+TEST(ClockGeometry, LabelsFollowTheirTabledRules) {
     const int w = 64;  // any label size
     const int h = 17;
     struct Expected {
@@ -62,9 +65,7 @@ TEST(Clock, LabelsFollowTheirTabledRules) {
     }
 }
 
-TEST(Clock, DrawsFaceMarkersLabelsAndTheHandOfItsPosition) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(ClockTest, DrawsFaceMarkersLabelsAndTheHandOfItsPosition) {
     game.enter(getTime(), DungeonMaster::MENU);
     game.frames(2);  // markers show from the second frame
     for (const Position& p : kPositions) {
@@ -84,9 +85,7 @@ TEST(Clock, DrawsFaceMarkersLabelsAndTheHandOfItsPosition) {
     }
 }
 
-TEST(Clock, HandStepsEveryStrictlyMoreThan750MsWithATickAndWraps) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(ClockTest, HandStepsEveryStrictlyMoreThan750MsWithATickAndWraps) {
     Time* clock = getTime();
     game.enter(clock, DungeonMaster::MENU);
     const int ticksBefore = game.timesPlayed(clock->tickSound);
@@ -103,9 +102,7 @@ TEST(Clock, HandStepsEveryStrictlyMoreThan750MsWithATickAndWraps) {
     EXPECT_EQ(clock->handPosition, 0u);
 }
 
-TEST(Clock, APressInTheFirstStepPicksLife) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(ClockTest, APressInTheFirstStepPicksLife) {
     game.enter(getTime(), DungeonMaster::MENU);
     game.runFor(700);
     game.press();
@@ -114,12 +111,10 @@ TEST(Clock, APressInTheFirstStepPicksLife) {
     EXPECT_EQ(getTime()->chosen, nullptr);
 }
 
-class ClockPick : public testing::TestWithParam<Position> {};
+class ClockPick : public BootedGame, public testing::WithParamInterface<Position> {};
 
 TEST_P(ClockPick, APressPicksWhatTheHandPointsAt) {
     const Position& p = GetParam();
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
     Time* clock = getTime();
     game.enter(clock, DungeonMaster::MENU);
     clock->handPosition = static_cast<Uint32>(p.index);
@@ -137,9 +132,7 @@ TEST_P(ClockPick, APressPicksWhatTheHandPointsAt) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, ClockPick, testing::ValuesIn(kPositions));
 
-TEST(Clock, StayingOnTheClockGrowsNothing) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(ClockTest, StayingOnTheClockGrowsNothing) {
     game.enter(getTime(), DungeonMaster::MENU);
     game.runFor(1000);
     const std::size_t queued = getDisposalQueue().size();
@@ -147,9 +140,7 @@ TEST(Clock, StayingOnTheClockGrowsNothing) {
     EXPECT_LE(getDisposalQueue().size(), queued);
 }
 
-TEST(Clock, HandsKeepTheirRedKey) {
-    GameHarness game;
-    ASSERT_EQ(game.bootResult(), 0);
+TEST_F(ClockTest, HandsKeepTheirRedKey) {
     for (SDL_Surface* hand : getTime()->hands) {
         ASSERT_NE(hand, nullptr);
         EXPECT_TRUE(hand->flags & SDL_SRCCOLORKEY);

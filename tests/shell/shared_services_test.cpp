@@ -52,22 +52,33 @@ TEST(FramedBackground, FrameSurroundsThePlayfield) {
     SDL_FreeSurface(surface);
 }
 
-TEST(SurfaceDisposalQueue, FreesNewestFirst) {
+// Each surface carries one reference more than the queue knows of, so a free
+// shows as a dropped count and no freed memory is read to find out.
+TEST(SurfaceDisposalQueue, FreesOneAtATimeNewestFirst) {
     SDL_Init(0);
     SurfaceDisposalQueue queue;
-    SDL_Surface* a = createGameSurface(1, 1);
-    SDL_Surface* b = createGameSurface(2, 1);
-    SDL_Surface* c = createGameSurface(3, 1);
-    queue.push(a);
-    queue.push(b);
-    queue.push(c);
-    // The survivors show which one went: the queue never touches a freed surface again.
+    SDL_Surface* oldest = createGameSurface(1, 1);
+    SDL_Surface* middle = createGameSurface(2, 1);
+    SDL_Surface* newest = createGameSurface(3, 1);
+    for (SDL_Surface* surface : {oldest, middle, newest}) {
+        ++surface->refcount;
+        queue.push(surface);
+    }
+    constexpr int kHeld = 2;   // ours and the queue's
+    constexpr int kFreed = 1;  // ours alone
     queue.freeOne();
+    EXPECT_EQ(newest->refcount, kFreed);
+    EXPECT_EQ(middle->refcount, kHeld);
+    EXPECT_EQ(oldest->refcount, kHeld);
     EXPECT_EQ(queue.size(), 2u);
     queue.freeOne();
-    queue.freeOne();
-    queue.freeOne();  // empty: nothing happens
+    EXPECT_EQ(middle->refcount, kFreed);
+    EXPECT_EQ(oldest->refcount, kHeld);
+    queue.freeAll();
+    EXPECT_EQ(oldest->refcount, kFreed);
     EXPECT_EQ(queue.size(), 0u);
+    queue.freeOne();  // empty: nothing happens
+    for (SDL_Surface* surface : {oldest, middle, newest}) SDL_FreeSurface(surface);
 }
 
 TEST(Overlap, TouchingRectanglesDoNotOverlap) {

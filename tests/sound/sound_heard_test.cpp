@@ -46,7 +46,7 @@ class SoundHeard : public testing::Test {
         while (SDL_GetTicks() < until) runFrame();
     }
 
-    void enter(Minigame* screen, int state) {
+    void enter(Minigame* screen, DungeonMaster::GameState state) {
         DungeonMaster* director = getDirector();
         director->state = state;
         director->switchTo(screen);

@@ -106,7 +106,7 @@ void GameHarness::tap() {
     frame();
 }
 
-void GameHarness::enter(Minigame* screen, int state) {
+void GameHarness::enter(Minigame* screen, DungeonMaster::GameState state) {
     DungeonMaster& dm = director();
     dm.state = state;
     dm.switchTo(screen);

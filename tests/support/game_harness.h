@@ -47,7 +47,7 @@ class GameHarness {
     void tap();  // press, a frame, release, a frame
 
     // Makes `screen` current as the director would, in the given state.
-    void enter(Minigame* screen, int state);
+    void enter(Minigame* screen, DungeonMaster::GameState state);
     int quit();  // the normal shutdown; its exit code
 
     Uint32 now() { return platform->clock.ticks(); }
