@@ -11,8 +11,6 @@
 // builds' windows lay their bytes out differently.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,15 +114,6 @@ int titlePace() {
 
 }  // namespace
 
-namespace {
-std::string readText(const char* path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--title-pace") return titlePace();
     if (argc != 2) {
@@ -132,9 +121,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    Replay replay = Replay::parse(readText(argv[1]), &error);
+    Replay replay = Replay::load(argv[1], &error);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     GameHarness::Options options;
