@@ -5,7 +5,7 @@
 
 #include "screens/screen_registry.h"
 #include "support/game_harness.h"
-#include "support/game_process.h"
+#include "support/text_file.h"
 
 namespace {
 // An input word as the runner delivers it: "press", "release", "escape", "joy N down|up".

@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -77,11 +75,4 @@ ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::
                              int limitMs) {
     GameProcess game(workDir, env);
     return game.wait(limitMs);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text_file.h"  // the tests read what the game wrote
+
 // The real game binary run as a child process, as a player would start it.
 struct ProcessResult {
     bool exited = false;  // false: killed by a signal or by the time limit
@@ -16,8 +18,6 @@ struct ProcessResult {
 // it after `limitMs`.
 ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::string>& env,
                              int limitMs);
-
-std::string readFile(const std::string& path);
 
 // A game started in the background, for tests that talk to its window.
 class GameProcess {
