@@ -9,9 +9,12 @@
 #include "screens/time.h"
 #include "shell/button_state.h"
 #include "shell/clock.h"
+#include "shell/desktop_window.h"
 #include "shell/disposal_queue.h"
 #include "shell/game_log.h"
 #include "shell/sdl_setup.h"
+#include "shell/stop_signals.h"
+#include "shell/window_scale.h"
 
 namespace {
 DungeonMaster* director = nullptr;
@@ -24,12 +27,13 @@ bool loopEnded = false;
 Uint32 lastUpdateTicks = 0;
 
 bool loopShouldRun() {
-    return !quitRequested && !getTime()->quitChosen && !director->sdlClosed();
+    return !quitRequested && stopSignal() == 0 && !getTime()->quitChosen && !director->sdlClosed();
 }
 
 void readEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (isFullscreenToggle(event)) toggleFullscreen(director->screen);
         if (applyInputEvent(event, *button)) quitRequested = true;
     }
 }
@@ -126,13 +130,15 @@ int shutdownGame() {
     shutdownSdl();
     gameLog->write("LOG: Log file closing.\n");
     gameLog->close();
-    return 0;
+    return stopSignal() != 0 ? exitStatusAfterSignal(stopSignal()) : 0;
 }
 
 int runGame(unsigned seed) {
     // SDL closes at process exit, after every singleton is gone: registered
     // before the first singleton exists, so it runs after their destructors.
     std::atexit(SDL_Quit);
+    // Caught from the very start, so a stop during loading still ends the game cleanly.
+    catchStopSignals();
     if (startGame(seed) != 0) return -1;
     while (runFrame()) {
     }
