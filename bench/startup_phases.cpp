@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "SDL_mixer.h"
 #include "director/dungeon_master.h"
@@ -14,6 +15,7 @@
 #include "shell/game_fonts.h"
 #include "shell/game_log.h"
 #include "shell/sdl_setup.h"
+#include "shell/sound_prefetch.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -37,6 +39,8 @@ int main(int, char**) {
     const char* names[] = {"Text", "Time", "Born", "Dead", "Fuck", "Fuzz",
                            "Kids", "Play", "Pray", "Shop", "Work"};
     double total = 0.0;
+    // As the game does: the sounds decode on a second thread while the screens load.
+    auto prefetch = std::make_unique<SoundPrefetch>();
     for (int i = 0; i < 11; ++i) {
         screens[i]->screen = dm.screen;
         start = Clock::now();
@@ -45,6 +49,7 @@ int main(int, char**) {
         total += ms;
         std::printf("init %-23s %8.2f ms\n", names[i], ms);
     }
+    prefetch.reset();
     std::printf("%-28s %8.2f ms\n", "all screens", total);
     // The sounds alone: every Ogg the screens load, decoded once more.
     const char* sounds[] = {

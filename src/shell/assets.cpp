@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "SDL_image.h"
+#include "shell/sound_prefetch.h"
 
 namespace {
 constexpr const char* kAssetRoot = "assets/";
@@ -13,6 +14,9 @@ AssetPath::AssetPath(const char* relativePath) {
 }
 
 Mix_Chunk* loadSound(const char* relativePath) {
+    if (SoundPrefetch* prefetch = activeSoundPrefetch()) {
+        if (Mix_Chunk* decoded = prefetch->take(relativePath)) return decoded;
+    }
     const AssetPath path(relativePath);
     SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
     if (stream == nullptr) return nullptr;

@@ -13,6 +13,7 @@
 #include "shell/disposal_queue.h"
 #include "shell/game_log.h"
 #include "shell/sdl_setup.h"
+#include "shell/sound_prefetch.h"
 #include "shell/stop_signals.h"
 #include "shell/window_scale.h"
 
@@ -45,6 +46,12 @@ void armCurrentScreen() {
     current->inputArmed = true;
     button->released = false;
 }
+
+// The screens load while a second core decodes their sounds.
+int initScreens() {
+    SoundPrefetch prefetch;
+    return director->init();
+}
 }  // namespace
 
 int startGame(unsigned seed) {
@@ -65,7 +72,7 @@ int startGame(unsigned seed) {
         gameLog->write("ERROR: Problems with SDL initialisation! Quitting...\n");
         return -1;
     }
-    if (director->init() != 0) {
+    if (initScreens() != 0) {
         gameLog->write("ERROR: DungeonMaster failed to initialise properly!\n");
         return -1;
     }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SDL_mixer.h"
+
+// While the screens load, a second thread decodes every Ogg file under
+// "assets/sounds/", in name order but the one the main thread is waiting for first,
+// so the main thread's loadSound mostly finds its sound ready. Only what decoded cleanly is handed over: anything else is loaded
+// again by the main thread itself after the second thread has stopped, so a broken
+// file fails there with the same error text and log line, at the same point, as
+// without this. Lives from the open mixer to the end of start-up; the sounds
+// nobody took are freed when it ends.
+class SoundPrefetch {
+  public:
+    SoundPrefetch();
+    ~SoundPrefetch();
+    SoundPrefetch(const SoundPrefetch&) = delete;
+    SoundPrefetch& operator=(const SoundPrefetch&) = delete;
+
+    // The decoded sound at `relativePath` (below "assets/"), now owned by the caller;
+    // null when the caller must load it itself, which it then may at once.
+    Mix_Chunk* take(const char* relativePath);
+
+  private:
+    struct Sound {
+        std::string relativePath;
+        Mix_Chunk* chunk = nullptr;
+        bool started = false;
+        bool decoded = false;  // tried, whether or not it worked
+        bool taken = false;
+    };
+    void decodeAll();
+    Sound* nextToDecode();
+    void waitUntilFinished(std::unique_lock<std::mutex>& hold);
+
+    std::vector<Sound> sounds;
+    std::mutex lock;
+    std::condition_variable progress;
+    Sound* wanted = nullptr;
+    bool finished = false;
+    std::thread decoder;
+};
+
+// The prefetch loadSound asks first, or null.
+SoundPrefetch* activeSoundPrefetch();
