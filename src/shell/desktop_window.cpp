@@ -24,7 +24,7 @@ void prepareWindowScaling() {
     setenv(kScaleMethodVariable, kNearestScaling, 1);
 }
 
-Uint32 prepareWindowMode() {
+void prepareWindowMode() {
     int scale = requested.scale;
     if (scale == 0) {
         const SDL_VideoInfo* desktop = SDL_GetVideoInfo();
@@ -39,7 +39,10 @@ Uint32 prepareWindowMode() {
         scale = kMinWindowScale;
     }
     setenv(kWindowScalingVariable, std::to_string(scale).c_str(), 1);
-    return requested.fullscreen ? SDL_FULLSCREEN : 0;
+}
+
+void enterRequestedMode(SDL_Surface* screen) {
+    if (requested.fullscreen) toggleFullscreen(screen);
 }
 
 void toggleFullscreen(SDL_Surface* screen) {

@@ -13,8 +13,11 @@ void requestWindow(const WindowRequest& request);
 void prepareWindowScaling();
 // After SDL_Init and before SDL_SetVideoMode: picks the scale from the desktop's size
 // (or the request) and hands it to SDL; says once on standard error when this SDL
-// cannot scale. The extra video mode flags to ask for.
-Uint32 prepareWindowMode();
+// cannot scale.
+void prepareWindowMode();
+// After SDL_SetVideoMode: fullscreen if asked for. The window is made first, so that
+// leaving fullscreen returns to it at its scale.
+void enterRequestedMode(SDL_Surface* screen);
 
 // Between the window and fullscreen, the picture letterboxed with its shape kept.
 void toggleFullscreen(SDL_Surface* screen);

@@ -28,14 +28,15 @@ int initSdl(SDL_Surface** screen) {
         log.write("ERROR: Could not initialise SDL!\n");
         return -1;
     }
-    const Uint32 windowFlags = prepareWindowMode();
-    *screen = SDL_SetVideoMode(kWindowWidth, kWindowHeight, kWindowDepth, kVideoFlags | windowFlags);
+    prepareWindowMode();
+    *screen = SDL_SetVideoMode(kWindowWidth, kWindowHeight, kWindowDepth, kVideoFlags);
     if (*screen == nullptr) {
         log.writef("ERROR: DM could not set video mode (%s)!\n", SDL_GetError());
         log.write("ERROR: Could not set up screen!\n");
         return -1;
     }
     SDL_WM_SetCaption(kCaption, nullptr);
+    enterRequestedMode(*screen);
     SDL_JoystickEventState(SDL_ENABLE);
     if (SDL_JoystickOpen(0) == nullptr) log.write("WARNING: No joystick detected!\n");
     if (Mix_OpenAudio(kAudioFrequency, kAudioFormat, kAudioChannels, kAudioChunkSize) != 0) {

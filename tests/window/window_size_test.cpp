@@ -261,12 +261,15 @@ TEST(CommandLineWindow, ScaleThreeGivesThreeTimesThePicture) {
     EXPECT_TRUE(game.showsTheTitleCard({0, 0, 3}, false));
 }
 
-TEST(CommandLineWindow, FullscreenStartsLetterboxed) {
+TEST(CommandLineWindow, FullscreenStartsLetterboxedAndLeavesForTheScaledWindow) {
     ASSERT_FALSE(titleCards().empty());
-    ScaledWindow game(1280, 1024, {"--fullscreen"});
+    ScaledWindow game(2560, 1440, {"--fullscreen"});
     ASSERT_TRUE(game.open()) << game.log();
-    EXPECT_TRUE(game.sizeBecomes(1280, 1024));
-    EXPECT_TRUE(game.showsTheTitleCard(letterboxed(1280, 1024), true));
+    EXPECT_TRUE(game.sizeBecomes(2560, 1440));
+    EXPECT_TRUE(game.showsTheTitleCard(letterboxed(2560, 1440), true));
+    game.tap("F11");
+    EXPECT_TRUE(game.sizeBecomes(2 * kPictureWidth, 2 * kPictureHeight));
+    EXPECT_TRUE(game.showsTheTitleCard({0, 0, 2}, false));
 }
 
 TEST(CommandLineWindow, TheCloseButtonIsIgnored) {
