@@ -38,13 +38,14 @@ Mix_Chunk* decode(const std::string& relativePath) {
 
 SoundPrefetch::SoundPrefetch() {
     for (std::string& file : soundFiles()) sounds.push_back(Sound{std::move(file)});
-    decoder = std::thread(&SoundPrefetch::decodeAll, this);
+    decoder = SDL_CreateThread(&SoundPrefetch::decodeAll, this);
+    if (decoder == nullptr) finished = true;  // then every sound is loaded as before
     active = this;
 }
 
 SoundPrefetch::~SoundPrefetch() {
     active = nullptr;
-    decoder.join();
+    if (decoder != nullptr) SDL_WaitThread(decoder, nullptr);
     for (Sound& sound : sounds) {
         if (!sound.taken && sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
     }
@@ -57,7 +58,12 @@ SoundPrefetch::Sound* SoundPrefetch::nextToDecode() {
     return next != sounds.end() ? &*next : nullptr;
 }
 
-void SoundPrefetch::decodeAll() {
+int SoundPrefetch::decodeAll(void* prefetch) {
+    static_cast<SoundPrefetch*>(prefetch)->decodeInOrder();
+    return 0;
+}
+
+void SoundPrefetch::decodeInOrder() {
     std::unique_lock<std::mutex> hold(lock);
     while (Sound* sound = nextToDecode()) {
         sound->started = true;
@@ -83,7 +89,7 @@ Mix_Chunk* SoundPrefetch::take(const char* relativePath) {
     });
     if (sound != sounds.end() && !sound->taken) {
         wanted = &*sound;
-        progress.wait(hold, [&] { return sound->decoded; });
+        progress.wait(hold, [&] { return sound->decoded || finished; });
         if (sound->chunk != nullptr) {
             sound->taken = true;
             return sound->chunk;

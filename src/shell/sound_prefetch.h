@@ -3,10 +3,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SDL_mixer.h"
+#include "SDL_thread.h"
 
 // While the screens load, a second thread decodes every Ogg file under
 // "assets/sounds/", in name order but the one the main thread is waiting for first,
@@ -34,7 +34,8 @@ class SoundPrefetch {
         bool decoded = false;  // tried, whether or not it worked
         bool taken = false;
     };
-    void decodeAll();
+    static int decodeAll(void* prefetch);
+    void decodeInOrder();
     Sound* nextToDecode();
     void waitUntilFinished(std::unique_lock<std::mutex>& hold);
 
@@ -43,7 +44,8 @@ class SoundPrefetch {
     std::condition_variable progress;
     Sound* wanted = nullptr;
     bool finished = false;
-    std::thread decoder;
+    // An SDL thread, so SDL frees what it keeps per thread (a failed load's error text).
+    SDL_Thread* decoder = nullptr;
 };
 
 // The prefetch loadSound asks first, or null.
