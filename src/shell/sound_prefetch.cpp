@@ -1,7 +1,6 @@
 #include "shell/sound_prefetch.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
