@@ -71,6 +71,7 @@ void SoundPrefetch::decodeInOrder() {
         hold.lock();
         sound->chunk = chunk;
         sound->decoded = true;
+        decodedAny = decodedAny || chunk != nullptr;
         progress.notify_all();
     }
     finished = true;
@@ -87,6 +88,13 @@ Mix_Chunk* SoundPrefetch::take(const char* relativePath) {
         return s.relativePath == relativePath;
     });
     if (sound != sounds.end() && !sound->taken) {
+        // Not begun yet: the caller decodes it at once, beside the decoder, rather than
+        // wait for its turn; once one sound has decoded the mixer's Ogg support is up.
+        if (!sound->started && decodedAny) {
+            sound->started = true;
+            sound->taken = true;
+            return nullptr;
+        }
         wanted = &*sound;
         progress.wait(hold, [&] { return sound->decoded || finished; });
         if (sound->chunk != nullptr) {
@@ -94,7 +102,7 @@ Mix_Chunk* SoundPrefetch::take(const char* relativePath) {
             return sound->chunk;
         }
     }
-    // The caller loads it itself: the decoder must be done with the mixer first.
+    // A failure is loaded again by the caller alone, once the decoder is done.
     waitUntilFinished(hold);
     return nullptr;
 }

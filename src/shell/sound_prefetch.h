@@ -9,11 +9,12 @@
 #include "SDL_thread.h"
 
 // While the screens load, a second thread decodes every Ogg file under
-// "assets/sounds/", in name order but the one the main thread is waiting for first,
-// so the main thread's loadSound mostly finds its sound ready. Only what decoded cleanly is handed over: anything else is loaded
-// again by the main thread itself after the second thread has stopped, so a broken
-// file fails there with the same error text and log line, at the same point, as
-// without this. Lives from the open mixer to the end of start-up; the sounds
+// "assets/sounds/" in name order, so the main thread's loadSound mostly finds its
+// sound ready; one the decoder has not begun, the main thread decodes itself beside
+// it instead of waiting. Only what decoded cleanly is handed over: a sound that
+// failed is loaded again by the main thread after the decoder has stopped, so a
+// broken file fails there with the same error text and log line, at the same point,
+// as without this. Lives from the open mixer to the end of start-up; the sounds
 // nobody took are freed when it ends.
 class SoundPrefetch {
   public:
@@ -43,6 +44,7 @@ class SoundPrefetch {
     std::mutex lock;
     std::condition_variable progress;
     Sound* wanted = nullptr;
+    bool decodedAny = false;
     bool finished = false;
     // An SDL thread, so SDL frees what it keeps per thread (a failed load's error text).
     SDL_Thread* decoder = nullptr;
