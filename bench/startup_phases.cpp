@@ -15,7 +15,7 @@
 #include "shell/game_fonts.h"
 #include "shell/game_log.h"
 #include "shell/sdl_setup.h"
-#include "shell/sound_prefetch.h"
+#include "shell/asset_prefetch.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -39,8 +39,8 @@ int main(int, char**) {
     const char* names[] = {"Text", "Time", "Born", "Dead", "Fuck", "Fuzz",
                            "Kids", "Play", "Pray", "Shop", "Work"};
     double total = 0.0;
-    // As the game does: the sounds decode on a second thread while the screens load.
-    auto prefetch = std::make_unique<SoundPrefetch>();
+    // As the game does: images and sounds decode on a second thread while the screens load.
+    auto prefetch = std::make_unique<AssetPrefetch>();
     for (int i = 0; i < 11; ++i) {
         screens[i]->screen = dm.screen;
         start = Clock::now();

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "SDL_image.h"
-#include "shell/sound_prefetch.h"
+#include "shell/asset_prefetch.h"
 
 namespace {
 constexpr const char* kAssetRoot = "assets/";
@@ -14,8 +14,8 @@ AssetPath::AssetPath(const char* relativePath) {
 }
 
 Mix_Chunk* loadSound(const char* relativePath) {
-    if (SoundPrefetch* prefetch = activeSoundPrefetch()) {
-        if (Mix_Chunk* decoded = prefetch->take(relativePath)) return decoded;
+    if (AssetPrefetch* prefetch = activeAssetPrefetch()) {
+        if (Mix_Chunk* decoded = prefetch->takeSound(relativePath)) return decoded;
     }
     const AssetPath path(relativePath);
     SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
@@ -24,6 +24,9 @@ Mix_Chunk* loadSound(const char* relativePath) {
 }
 
 SDL_Surface* loadImage(const char* relativePath) {
+    if (AssetPrefetch* prefetch = activeAssetPrefetch()) {
+        if (SDL_Surface* decoded = prefetch->takeImage(relativePath)) return decoded;
+    }
     const AssetPath path(relativePath);
     return IMG_Load(path.c_str());
 }

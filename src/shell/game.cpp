@@ -7,13 +7,13 @@
 #include "screens/minigame.h"
 #include "screens/screens.h"
 #include "screens/time.h"
+#include "shell/asset_prefetch.h"
 #include "shell/button_state.h"
 #include "shell/clock.h"
 #include "shell/desktop_window.h"
 #include "shell/disposal_queue.h"
 #include "shell/game_log.h"
 #include "shell/sdl_setup.h"
-#include "shell/sound_prefetch.h"
 #include "shell/stop_signals.h"
 #include "shell/window_scale.h"
 
@@ -47,9 +47,9 @@ void armCurrentScreen() {
     button->released = false;
 }
 
-// The screens load while a second core decodes their sounds.
+// The screens load while a second core decodes their images and sounds.
 int initScreens() {
-    SoundPrefetch prefetch;
+    AssetPrefetch prefetch;
     return director->init();
 }
 }  // namespace
