@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "SDL_mixer.h"
 #include "director/dungeon_master.h"
 #include "screens/screen_registry.h"
 #include "shell/asset_manifest.h"
+#include "shell/asset_prefetch.h"
 #include "shell/assets.h"
 #include "shell/game_fonts.h"
 #include "shell/game_log.h"
@@ -34,6 +36,8 @@ int main(int, char**) {
     // the game's order might have them: what their destructors use must outlive them.
     for (const ScreenEntry& entry : kScreens) entry.screen();
     double total = 0.0;
+    // As the game does: images and sounds decode on a second thread while the screens load.
+    auto prefetch = std::make_unique<AssetPrefetch>();
     for (const ScreenEntry& entry : kScreens) {
         Minigame* screen = entry.screen();
         screen->screen = dm.screen;
@@ -43,6 +47,7 @@ int main(int, char**) {
         total += ms;
         std::printf("init %-23s %8.2f ms\n", entry.name, ms);
     }
+    prefetch.reset();
     std::printf("%-28s %8.2f ms\n", "all screens", total);
     // The sounds alone: every Ogg of the manifest, decoded once more.
     start = Clock::now();

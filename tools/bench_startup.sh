@@ -21,7 +21,7 @@ f, g = r["floor"], r["game"]
 for name, x in (("floor", f), ("game", g)):
     print(f"{name:8s} {1000 * x['mean']:7.1f} ms ± {1000 * x['stddev']:5.1f} (median {1000 * x['median']:.1f}; "
           f"user {1000 * x['user']:.1f}, system {1000 * x['system']:.1f})")
-print(f"ratio    {g['mean'] / f['mean']:.2f} x floor (goal 2)")
+print(f"ratio    {g['mean'] / f['mean']:.2f} x floor (goal 1.5)")
 PY
 echo "-- phases of one start-up:"
 "$build/bench/startup_phases"

@@ -16,10 +16,11 @@ declare -gA HOLLOW_GROUPS=(
   # Build and run the game (tools/play.sh).
   [playing]="g++ make cmake pkg-config
              libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev"
-  # The test suite: GoogleTest; real windows under Xvfb, driven by xdotool and
-  # photographed by ImageMagick's import; valgrind in the sanitizer stage; and
-  # Google Benchmark, as the tests build the benchmarks to keep them compiling.
-  [testing]="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind"
+  # The test suite: GoogleTest; real windows under Xvfb, driven by xdotool,
+  # photographed by ImageMagick's import and managed by the tests' own window
+  # manager (Xlib); valgrind in the sanitizer stage; and Google Benchmark, as the
+  # tests build the benchmarks to keep them compiling.
+  [testing]="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev valgrind"
   # tools/bench.sh and the bench_*.sh it runs.
   [benchmarking]="libbenchmark-dev valgrind hyperfine xvfb xdotool python3"
   # The .deb: cpack's DEB generator runs file and dpkg-shlibdeps; dpkg-buildflags

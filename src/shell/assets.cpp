@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "SDL_image.h"
+#include "shell/asset_prefetch.h"
 
 namespace {
 constexpr const char* kAssetRoot = "assets/";
@@ -13,6 +14,9 @@ AssetPath::AssetPath(const char* relativePath) {
 }
 
 Mix_Chunk* loadSound(const char* relativePath) {
+    if (AssetPrefetch* prefetch = activeAssetPrefetch()) {
+        if (Mix_Chunk* decoded = prefetch->takeSound(relativePath)) return decoded;
+    }
     const AssetPath path(relativePath);
     SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
     if (stream == nullptr) return nullptr;
@@ -20,6 +24,9 @@ Mix_Chunk* loadSound(const char* relativePath) {
 }
 
 SDL_Surface* loadImage(const char* relativePath) {
+    if (AssetPrefetch* prefetch = activeAssetPrefetch()) {
+        if (SDL_Surface* decoded = prefetch->takeImage(relativePath)) return decoded;
+    }
     const AssetPath path(relativePath);
     return IMG_Load(path.c_str());
 }

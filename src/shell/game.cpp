@@ -7,11 +7,15 @@
 #include "screens/minigame.h"
 #include "screens/screens.h"
 #include "screens/time.h"
+#include "shell/asset_prefetch.h"
 #include "shell/button_state.h"
 #include "shell/clock.h"
+#include "shell/desktop_window.h"
 #include "shell/disposal_queue.h"
 #include "shell/game_log.h"
 #include "shell/sdl_setup.h"
+#include "shell/stop_signals.h"
+#include "shell/window_scale.h"
 
 namespace {
 DungeonMaster* director = nullptr;
@@ -24,12 +28,13 @@ bool loopEnded = false;
 Uint32 lastUpdateTicks = 0;
 
 bool loopShouldRun() {
-    return !quitRequested && !getTime()->quitChosen && !director->sdlClosed();
+    return !quitRequested && stopSignal() == 0 && !getTime()->quitChosen && !director->sdlClosed();
 }
 
 void readEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (isFullscreenToggle(event)) toggleFullscreen(director->screen);
         if (applyInputEvent(event, *button)) quitRequested = true;
     }
 }
@@ -40,6 +45,12 @@ void armCurrentScreen() {
     if (current->inputArmed || !(button->pressed || button->released)) return;
     current->inputArmed = true;
     button->released = false;
+}
+
+// The screens load while a second core decodes their images and sounds.
+int initScreens() {
+    AssetPrefetch prefetch;
+    return director->init();
 }
 }  // namespace
 
@@ -61,7 +72,7 @@ int startGame(unsigned seed) {
         gameLog->write("ERROR: Problems with SDL initialisation! Quitting...\n");
         return -1;
     }
-    if (director->init() != 0) {
+    if (initScreens() != 0) {
         gameLog->write("ERROR: DungeonMaster failed to initialise properly!\n");
         return -1;
     }
@@ -126,13 +137,15 @@ int shutdownGame() {
     shutdownSdl();
     gameLog->write("LOG: Log file closing.\n");
     gameLog->close();
-    return 0;
+    return stopSignal() != 0 ? exitStatusAfterSignal(stopSignal()) : 0;
 }
 
 int runGame(unsigned seed) {
     // SDL closes at process exit, after every singleton is gone: registered
     // before the first singleton exists, so it runs after their destructors.
     std::atexit(SDL_Quit);
+    // Caught from the very start, so a stop during loading still ends the game cleanly.
+    catchStopSignals();
     if (startGame(seed) != 0) return -1;
     while (runFrame()) {
     }

@@ -4,6 +4,7 @@
 
 #include "SDL_mixer.h"
 #include "SDL_ttf.h"
+#include "shell/desktop_window.h"
 #include "shell/game_log.h"
 #include "shell/playfield.h"
 
@@ -20,12 +21,14 @@ constexpr int kAudioChunkSize = 1024;
 int initSdl(SDL_Surface** screen) {
     GameLog& log = getGameLog();
     // SDL would turn Ctrl+C and SIGTERM into the close request, which the game
-    // ignores; leave the signals their usual meaning so the game can be stopped.
+    // ignores; the game stops on them itself (stop_signals.h).
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    prepareWindowScaling();
     if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
         log.write("ERROR: Could not initialise SDL!\n");
         return -1;
     }
+    prepareWindowMode();
     *screen = SDL_SetVideoMode(kWindowWidth, kWindowHeight, kWindowDepth, kVideoFlags);
     if (*screen == nullptr) {
         log.writef("ERROR: DM could not set video mode (%s)!\n", SDL_GetError());
@@ -33,6 +36,7 @@ int initSdl(SDL_Surface** screen) {
         return -1;
     }
     SDL_WM_SetCaption(kCaption, nullptr);
+    enterRequestedMode(*screen);
     SDL_JoystickEventState(SDL_ENABLE);
     if (SDL_JoystickOpen(0) == nullptr) log.write("WARNING: No joystick detected!\n");
     if (Mix_OpenAudio(kAudioFrequency, kAudioFormat, kAudioChannels, kAudioChunkSize) != 0) {

@@ -11,7 +11,10 @@
 
 namespace {
 pid_t spawnGame(const std::string& workDir, const std::vector<std::string>& env,
-                const std::string& outputPath) {
+                const std::vector<std::string>& args, const std::string& outputPath) {
+    std::vector<char*> argv{const_cast<char*>(HOLLOW_GAME_BINARY)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
@@ -20,16 +23,21 @@ pid_t spawnGame(const std::string& workDir, const std::vector<std::string>& env,
         dup2(out, 1);
         dup2(out, 2);
         for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
-        execl(HOLLOW_GAME_BINARY, HOLLOW_GAME_BINARY, static_cast<char*>(nullptr));
+        execv(HOLLOW_GAME_BINARY, argv.data());
         _exit(127);
     }
     return child;
 }
 }  // namespace
 
-GameProcess::GameProcess(const std::string& workDir, const std::vector<std::string>& env)
+GameProcess::GameProcess(const std::string& workDir, const std::vector<std::string>& env,
+                         const std::vector<std::string>& args)
     : outputPath(workDir + "/process-output.txt") {
-    pid = spawnGame(workDir, env, outputPath);
+    pid = spawnGame(workDir, env, args, outputPath);
+}
+
+void GameProcess::sendSignal(int signal) {
+    if (!reaped && pid > 0) kill(pid, signal);
 }
 
 GameProcess::~GameProcess() {
@@ -72,7 +80,7 @@ ProcessResult GameProcess::wait(int limitMs) {
 }
 
 ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::string>& env,
-                             int limitMs) {
-    GameProcess game(workDir, env);
+                             int limitMs, const std::vector<std::string>& args) {
+    GameProcess game(workDir, env, args);
     return game.wait(limitMs);
 }

@@ -14,21 +14,23 @@ struct ProcessResult {
     std::string output;  // standard output and error
 };
 
-// Runs the game in `workDir` with extra "NAME=value" environment entries, killing
-// it after `limitMs`.
+// Runs the game in `workDir` with extra "NAME=value" environment entries and the
+// given command-line arguments, killing it after `limitMs`.
 ProcessResult runGameProcess(const std::string& workDir, const std::vector<std::string>& env,
-                             int limitMs);
+                             int limitMs, const std::vector<std::string>& args = {});
 
 // A game started in the background, for tests that talk to its window.
 class GameProcess {
   public:
-    GameProcess(const std::string& workDir, const std::vector<std::string>& env);
+    GameProcess(const std::string& workDir, const std::vector<std::string>& env,
+                const std::vector<std::string>& args = {});
     ~GameProcess();  // kills it if still running
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool running();
     ProcessResult wait(int limitMs);
+    void sendSignal(int signal);
 
   private:
     int pid = -1;

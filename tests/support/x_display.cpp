@@ -7,6 +7,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "SDL_image.h"
@@ -18,7 +20,8 @@ constexpr int kFirstDisplay = 140;
 constexpr int kDisplayRange = 700;
 }  // namespace
 
-XDisplay::XDisplay() {
+XDisplay::XDisplay(int screenWidth_, int screenHeight_)
+    : screenWidth(screenWidth_), screenHeight(screenHeight_) {
     shotPath = "/tmp/hollow-orchard-shot-" + std::to_string(getpid()) + ".png";
     // A server that does not answer (its number taken, or it died) is replaced.
     for (int attempt = 0; attempt < kServerAttempts && number < 0; ++attempt) {
@@ -36,7 +39,9 @@ bool XDisplay::startServer() {
     pid = fork();
     if (pid == 0) {
         const std::string name = ":" + std::to_string(candidate);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        const std::string size =
+            std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -54,6 +59,11 @@ bool XDisplay::answers() const {
 }
 
 void XDisplay::stopServer() {
+    if (managerPid > 0) {
+        kill(managerPid, SIGTERM);
+        waitpid(managerPid, nullptr, 0);
+        managerPid = -1;
+    }
     if (pid > 0) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
@@ -110,4 +120,41 @@ void XDisplay::tap(const std::string& window, const char* key) const {
 SDL_Surface* XDisplay::screenshot(const std::string& window) const {
     run("import -window " + window + " png:" + shotPath);
     return IMG_Load(shotPath.c_str());
+}
+
+SDL_Rect XDisplay::geometry(const std::string& window) const {
+    // "X=.. Y=.. WIDTH=.. HEIGHT=.." among xdotool's shell-style lines
+    const std::string out = run("xdotool getwindowgeometry --shell " + window);
+    auto value = [&](const char* key) {
+        const std::size_t at = out.find(std::string(key) + "=");
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + std::strlen(key) + 1);
+    };
+    SDL_Rect rect{};
+    rect.x = static_cast<Sint16>(value("X"));
+    rect.y = static_cast<Sint16>(value("Y"));
+    rect.w = static_cast<Uint16>(value("WIDTH"));
+    rect.h = static_cast<Uint16>(value("HEIGHT"));
+    return rect;
+}
+
+bool XDisplay::manageWindows(const char* windowManager) {
+    int readyPipe[2];
+    if (!this->ready() || pipe(readyPipe) != 0) return false;
+    managerPid = fork();
+    if (managerPid == 0) {
+        dup2(readyPipe[1], 1);
+        close(readyPipe[0]);
+        setenv("DISPLAY", name().c_str(), 1);
+        execl(windowManager, windowManager, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(readyPipe[1]);
+    char said[16] = {};
+    const ssize_t got = read(readyPipe[0], said, sizeof said - 1);  // "ready" once it manages
+    close(readyPipe[0]);
+    return managerPid > 0 && got > 0 && std::strncmp(said, "ready", 5) == 0;
+}
+
+void XDisplay::requestClose(const char* windowManager, const std::string& window) const {
+    run(std::string(windowManager) + " close " + window);
 }

@@ -8,7 +8,9 @@
 // read back with screenshots.
 class XDisplay {
   public:
-    XDisplay();
+    static constexpr int kDefaultWidth = 1024;
+    static constexpr int kDefaultHeight = 768;
+    explicit XDisplay(int screenWidth = kDefaultWidth, int screenHeight = kDefaultHeight);
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -26,13 +28,28 @@ class XDisplay {
     void tap(const std::string& window, const char* key) const;
     // A screenshot of the window, loaded as a surface (the caller frees it).
     SDL_Surface* screenshot(const std::string& window) const;
+    // The whole screen, for a fullscreen window.
+    SDL_Surface* screenshotOfScreen() const { return screenshot("root"); }
+    // Where the window is on the screen.
+    SDL_Rect geometry(const std::string& window) const;
+
+    // Starts the tests' window manager (Xvfb has none); true once it runs.
+    bool manageWindows(const char* windowManager);
+    // A window manager's close request, as the title bar's close button sends.
+    void requestClose(const char* windowManager, const std::string& window) const;
+
+    int width() const { return screenWidth; }
+    int height() const { return screenHeight; }
 
   private:
     bool startServer();
     bool answers() const;
     void stopServer();
 
+    int screenWidth;
+    int screenHeight;
     int number = -1;
     int pid = -1;
+    int managerPid = -1;
     std::string shotPath;
 };

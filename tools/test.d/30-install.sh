@@ -167,6 +167,12 @@ launcher="$(PATH="$player_path" command -v "$command" || true)"
 packaged="$(dpkg -L "$package" | grep -x "/usr/$bindir/hollow-orchard")"
 check "the desktop entry's command is the installed launcher" \
   test -n "$launcher" -a "$launcher" = "$packaged"
+# The version the game prints is the one it was packaged as.
+prints_package_version() {
+  [ "$(env -u XDG_STATE_HOME HOME="$work/version home" "$packaged" --version)" = \
+    "hollow-orchard $(dpkg-deb -f "$deb" Version)" ]
+}
+check "hollow-orchard --version prints the package's version" prints_package_version
 
 home="$work/player home"
 state="$home/.local/state/hollow-orchard"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SDL.h"
+#include "shell/launch_options.h"
+
+// The window around the game's 768x480 picture: only its size and fullscreen
+// change; the picture and everything drawn into it stay as they are.
+
+// What the command line asked for; read when the window opens.
+void requestWindow(const WindowRequest& request);
+
+// Before SDL_Init: nearest-neighbour scaling, so the pixels stay crisp.
+void prepareWindowScaling();
+// After SDL_Init and before SDL_SetVideoMode: picks the scale from the desktop's size
+// (or the request) and hands it to SDL; says once on standard error when this SDL
+// cannot scale.
+void prepareWindowMode();
+// After SDL_SetVideoMode: fullscreen if asked for. The window is made first, so that
+// leaving fullscreen returns to it at its scale.
+void enterRequestedMode(SDL_Surface* screen);
+
+// Between the window and fullscreen, the picture letterboxed with its shape kept.
+void toggleFullscreen(SDL_Surface* screen);

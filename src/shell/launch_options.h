@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+constexpr const char* kProgramName = "hollow-orchard";
+// The exit status of a command line the game does not understand, as Linux tools use it.
+constexpr int kUsageExitStatus = 2;
+
+// How the window around the game's picture is to be shown.
+struct WindowRequest {
+    int scale = 0;  // 0: picked from the desktop's size
+    bool fullscreen = false;
+};
+
+// What the command line asks for.
+struct LaunchOptions {
+    enum class Action { Play, Help, Version, Refuse };
+    Action action = Action::Play;
+    WindowRequest window;
+    std::string complaint;  // for Refuse: the one line that says what was wrong
+};
+
+LaunchOptions parseLaunchOptions(int argc, const char* const* argv);
+
+// The texts --help and --version print.
+const char* helpText();
+const char* versionText();

@@ -1,0 +1,60 @@
+#include "shell/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+using Action = LaunchOptions::Action;
+
+struct Case {
+    std::vector<const char*> args;  // after the program's name
+    Action action;
+    int scale;
+    bool fullscreen;
+    const char* complaint;  // part of the one line, for Refuse
+};
+
+LaunchOptions parse(const std::vector<const char*>& args) {
+    std::vector<const char*> argv{"hollow-orchard"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return parseLaunchOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(LaunchOptions, ReadTheCommandLineAsTheHelpSaysOrRefuseIt) {
+    const Case cases[] = {
+        {{}, Action::Play, 0, false, ""},
+        {{"--scale", "3"}, Action::Play, 3, false, ""},
+        {{"--scale=8"}, Action::Play, 8, false, ""},
+        {{"--scale", "1", "--fullscreen"}, Action::Play, 1, true, ""},
+        {{"--fullscreen"}, Action::Play, 0, true, ""},
+        {{"--help"}, Action::Help, 0, false, ""},
+        {{"-h", "--scale", "2"}, Action::Help, 2, false, ""},
+        {{"--version"}, Action::Version, 0, false, ""},
+        {{"--version", "--help"}, Action::Help, 0, false, ""},
+        {{"--scale", "0"}, Action::Refuse, 0, false, "invalid scale '0'"},
+        {{"--scale", "9"}, Action::Refuse, 0, false, "invalid scale '9'"},
+        {{"--scale", "2x"}, Action::Refuse, 0, false, "invalid scale '2x'"},
+        {{"--scale=-1"}, Action::Refuse, 0, false, "invalid scale '-1'"},
+        {{"--scale"}, Action::Refuse, 0, false, "'--scale' needs a number"},
+        {{"--bogus"}, Action::Refuse, 0, false, "unknown option '--bogus'"},
+        {{"-x"}, Action::Refuse, 0, false, "unknown option '-x'"},
+        {{"--help", "--bogus"}, Action::Refuse, 0, false, "unknown option '--bogus'"},
+        {{"save.dat"}, Action::Refuse, 0, false, "unexpected argument 'save.dat'"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* arg : c.args) line += std::string(arg) + " ";
+        SCOPED_TRACE(line);
+        const LaunchOptions options = parse(c.args);
+        EXPECT_EQ(options.action, c.action);
+        if (c.action == Action::Refuse) {
+            EXPECT_NE(options.complaint.find(c.complaint), std::string::npos) << options.complaint;
+            EXPECT_EQ(options.complaint.find('\n'), std::string::npos);
+        } else {
+            EXPECT_EQ(options.window.scale, c.scale);
+            EXPECT_EQ(options.window.fullscreen, c.fullscreen);
+        }
+    }
+}
+}  // namespace
