@@ -1,37 +1,13 @@
 #include "shell/asset_prefetch.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "SDL_image.h"
+#include "shell/asset_manifest.h"
 #include "shell/assets.h"
 
 namespace {
-namespace fs = std::filesystem;
-
-struct Folder {
-    const char* name;
-    const char* extension;
-};
-constexpr Folder kImageFolder{"images", ".png"};
-constexpr Folder kSoundFolder{"sounds", ".ogg"};
-
 AssetPrefetch* active = nullptr;
-
-// Every file of the folder's kind below it, relative to assets/.
-std::vector<std::string> filesIn(const Folder& folder) {
-    std::vector<std::string> found;
-    const fs::path root = AssetPath("").c_str();
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(root / folder.name, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->path().extension() == folder.extension && it->is_regular_file(error)) {
-            found.push_back(it->path().lexically_relative(root).generic_string());
-        }
-    }
-    return found;
-}
 
 Mix_Chunk* decodeSound(const std::string& relativePath) {
     const AssetPath path(relativePath.c_str());
@@ -45,12 +21,13 @@ SDL_Surface* decodeImage(const std::string& relativePath) {
 }  // namespace
 
 AssetPrefetch::AssetPrefetch() {
-    for (std::string& file : filesIn(kImageFolder)) assets.push_back({std::move(file), Kind::Image});
-    for (std::string& file : filesIn(kSoundFolder)) assets.push_back({std::move(file), Kind::Sound});
+    for (const AssetFile* file : kAssetManifest) {
+        if (file->kind == AssetKind::Image) assets.push_back({file->path, Kind::Image});
+        if (file->kind == AssetKind::Sound) assets.push_back({file->path, Kind::Sound});
+    }
     // Name order: the images, which the clock loads first, then the sounds.
-    std::sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) {
-        return a.relativePath < b.relativePath;
-    });
+    std::sort(assets.begin(), assets.end(),
+              [](const Asset& a, const Asset& b) { return a.relativePath < b.relativePath; });
     decoder = SDL_CreateThread(&AssetPrefetch::decodeAll, this);
     if (decoder == nullptr) finished = true;  // then every file is loaded as before
     active = this;
@@ -61,8 +38,10 @@ AssetPrefetch::~AssetPrefetch() {
     if (decoder != nullptr) SDL_WaitThread(decoder, nullptr);
     for (Asset& asset : assets) {
         if (asset.taken || asset.decoded == nullptr) continue;
-        if (asset.kind == Kind::Sound) Mix_FreeChunk(static_cast<Mix_Chunk*>(asset.decoded));
-        else SDL_FreeSurface(static_cast<SDL_Surface*>(asset.decoded));
+        if (asset.kind == Kind::Sound)
+            Mix_FreeChunk(static_cast<Mix_Chunk*>(asset.decoded));
+        else
+            SDL_FreeSurface(static_cast<SDL_Surface*>(asset.decoded));
     }
 }
 

@@ -9,10 +9,10 @@
 #include "SDL_mixer.h"
 #include "SDL_thread.h"
 
-// While the screens load, a second thread decodes every PNG image under
-// "assets/images/" and every Ogg sound under "assets/sounds/", in name order, so the
-// main thread's loadImage and loadSound mostly find their file ready; one the decoder
-// has not begun, the main thread decodes itself beside it instead of waiting. Only
+// While the screens load, a second thread decodes every image and sound of the asset
+// manifest, in name order, so the main thread's loadImage and loadSound mostly find
+// their file ready; one the decoder has not begun, the main thread decodes itself
+// beside it instead of waiting. Only
 // what decoded cleanly is handed over: a file that failed is loaded again by the main
 // thread after the decoder has stopped, so a broken file fails there with the same
 // error text and log line, at the same point, as without this. Lives from the open

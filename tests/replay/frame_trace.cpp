@@ -76,8 +76,7 @@ class HashingDisplay : public Display {
   public:
     void present(SDL_Surface* screen) override {
         const Uint32 hash = hashWindow(screen);
-        if (!quiet)
-            std::printf("frame %lu %08x\n", frames, hash);
+        if (!quiet) std::printf("frame %lu %08x\n", frames, hash);
         ++frames;
         if (hash != last) changedAt.push_back(SDL_GetTicks());
         last = hash;
