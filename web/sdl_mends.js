@@ -141,6 +141,16 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
+  // Fault: SDL_CreateThread threw (the page has no threads), which killed the game at
+  // start-up, where it decodes its files on a second thread. As SDL does when a thread
+  // cannot start, it now returns NULL, and the game loads every file itself. Caught
+  // by: every web test (the game never began).
+  SDL_CreateThread: function(fn, data) {
+    if (SDL.errorMessage) _free(SDL.errorMessage);
+    SDL.errorMessage = allocateUTF8('Threads are not supported');
+    return 0;
+  },
+
   // Fault: the audio context ran at the device's rate, so decoded sounds were
   // resampled and their lengths drifted from the desktop's; the mixer is opened at
   // the game's own rate instead. Caught by: the replays' sound-timed screen changes.

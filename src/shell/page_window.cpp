@@ -1,0 +1,15 @@
+#include "shell/desktop_window.h"
+
+// In the browser the page owns the picture's size: it scales the canvas to the
+// window, crisp, and the browser's own fullscreen fills the screen with it. The game
+// keeps its 768x480 mode and asks SDL for nothing more.
+
+void requestWindow(const WindowRequest&) {}
+
+void prepareWindowScaling() {}
+
+void prepareWindowMode() {}
+
+void enterRequestedMode(SDL_Surface*) {}
+
+void toggleFullscreen(SDL_Surface*) {}
