@@ -67,13 +67,14 @@ SDL_Rect opaqueArea(SDL_Surface* hand, Uint32 colourKey) {
 }
 
 // A copy of just `area`, in the same format: a hand kept window-sized cost a window's
-// worth of fresh pages at start-up around a few hundred pixels of hand. The whole
+// worth of fresh pages at start-up for the little of it the hand covers. The whole
 // surface itself when the area is empty; null when the copy cannot be made.
 SDL_Surface* croppedTo(SDL_Surface* whole, SDL_Rect area) {
     if (area.w == 0 || area.h == 0) return whole;
     const SDL_PixelFormat* f = whole->format;
-    SDL_Surface* crop = SDL_CreateRGBSurface(whole->flags & SDL_HWSURFACE, area.w, area.h,
-                                             f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* crop =
+        SDL_CreateRGBSurface(whole->flags & SDL_HWSURFACE, area.w, area.h, f->BitsPerPixel,
+                             f->Rmask, f->Gmask, f->Bmask, f->Amask);
     if (crop == nullptr) return nullptr;
     SDL_Rect from = area;
     if (SDL_BlitSurface(whole, &from, crop, nullptr) != 0) {
