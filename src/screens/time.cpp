@@ -66,6 +66,24 @@ SDL_Rect opaqueArea(SDL_Surface* hand, Uint32 colourKey) {
     return makeRect(left, top, right - left + 1, bottom - top + 1);
 }
 
+// A copy of just `area`, in the same format: a hand kept window-sized cost a window's
+// worth of fresh pages at start-up for the little of it the hand covers. The whole
+// surface itself when the area is empty; null when the copy cannot be made.
+SDL_Surface* croppedTo(SDL_Surface* whole, SDL_Rect area) {
+    if (area.w == 0 || area.h == 0) return whole;
+    const SDL_PixelFormat* f = whole->format;
+    SDL_Surface* crop =
+        SDL_CreateRGBSurface(whole->flags & SDL_HWSURFACE, area.w, area.h, f->BitsPerPixel,
+                             f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (crop == nullptr) return nullptr;
+    SDL_Rect from = area;
+    if (SDL_BlitSurface(whole, &from, crop, nullptr) != 0) {
+        SDL_FreeSurface(crop);
+        return nullptr;
+    }
+    return crop;
+}
+
 double singlePrecision(double value) {
     return static_cast<float>(value);
 }
@@ -145,15 +163,21 @@ int Time::loadHand(int position) {
         log->writef("ERROR: Could not load TIME image (%s)!\n", SDL_GetError());
         return -1;
     }
-    hands[position] = SDL_DisplayFormat(loaded);
+    SDL_Surface* whole = SDL_DisplayFormat(loaded);
     getDisposalQueue().push(loaded);
+    if (whole == nullptr) {
+        log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
+        return -1;
+    }
+    const Uint32 colourKey = SDL_MapRGB(whole->format, 255, 0, 0);
+    handAreas[position] = opaqueArea(whole, colourKey);
+    hands[position] = croppedTo(whole, handAreas[position]);
+    if (hands[position] != whole) SDL_FreeSurface(whole);
     if (hands[position] == nullptr) {
         log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
         return -1;
     }
-    const Uint32 colourKey = SDL_MapRGB(hands[position]->format, 255, 0, 0);
     SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY, colourKey);
-    handAreas[position] = opaqueArea(hands[position], colourKey);
     return 0;
 }
 
@@ -209,5 +233,5 @@ void Time::draw() {
     for (int position = 0; position < kPositions; ++position) {
         blitAt(labels[position], screen, labelRects[position].x, labelRects[position].y);
     }
-    copyArea(hands[handPosition], screen, handAreas[handPosition]);
+    blitAt(hands[handPosition], screen, handAreas[handPosition].x, handAreas[handPosition].y);
 }

@@ -31,8 +31,9 @@ class Time : public Minigame {
     Minigame* chosen = nullptr;
     bool lifeChosen = false;
     bool quitChosen = false;
+    // Each hand cropped to its area: drawn with its corner at the area's.
     std::array<SDL_Surface*, kPositions> hands{};
-    // The part of each hand that is not transparent.
+    // Where each hand's non-transparent pixels lie on the window.
     std::array<SDL_Rect, kPositions> handAreas{};
     Uint32 handPosition = 0;
     Uint32 lastStepAt = 0;
