@@ -4,8 +4,8 @@
     pack_assets.py ASSETS_DIR OUT
 
 OUT is an index, one "SIZE NAME" line a file (NAME relative to ASSETS_DIR, sorted),
-ended by an empty line, then the files' bytes in the index's order. Written by
-tools' build only; read by web/page_loader.js and web/test/page_test.mjs.
+ended by an empty line, then the files' bytes in the index's order. Made by the
+web build (web/web_targets.cmake); read by web/page_loader.js and web/test/page_test.mjs.
 """
 import os
 import sys
