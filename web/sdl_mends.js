@@ -44,7 +44,7 @@ mergeInto(LibraryManager.library, {
   // Fault: every lock of an off-screen surface read its whole canvas back
   // (getImageData), also right after the surface's last unlock or load had written
   // those very pixels, and start-up locks each picture, hand and static frame several
-  // times: a third of the time to the first frame. A surface's context now keeps the
+  // times: about 80 ms of start-up. A surface's context now keeps the
   // pixels it was last given whole (putImageData at 0,0, a copy of a kept surface, or
   // a fresh canvas's zeros) and answers a whole read with a copy of them until
   // anything else draws on it. Kept only where a read gives back exactly what was
@@ -70,18 +70,9 @@ mergeInto(LibraryManager.library, {
       // an image it has put before it puts it again.
       ctx.putImageData = function(image, x, y) {
         put.apply(ctx, arguments);
-        var kept = null;
-        if (arguments.length === 3 && whole(x, y, image.width, image.height)) {
-          kept = image.data;
-          var words = new Uint32Array(kept.buffer, kept.byteOffset, kept.length >> 2);
-          for (var i = 0, n = words.length; i < n; i++) {
-            var alpha = words[i] >>> 24;  // little-endian RGBA: alpha is the top byte
-            if (alpha === 255) continue;
-            if (alpha !== 0) { kept = null; break; }
-            words[i] = 0;
-          }
-        }
-        ctx.hollowKept.pixels = kept;
+        var keep = arguments.length === 3 && whole(x, y, image.width, image.height) &&
+                   hollowKeepPixels.readsBack(image.data);
+        ctx.hollowKept.pixels = keep ? image.data : null;
       };
       ctx.getImageData = function(x, y, w, h) {
         var kept = ctx.hollowKept.pixels;
@@ -95,7 +86,22 @@ mergeInto(LibraryManager.library, {
     // A surface's canvas is new or was just sized, which clears it.
     ctx.hollowKept.pixels = hollowKeepPixels.blank;
   },
-  $hollowKeepPixels__postset: 'hollowKeepPixels.blank = new Uint8ClampedArray(0);',
+  $hollowKeepPixels__postset: 'hollowKeepPixels.blank = new Uint8ClampedArray(0);' +
+    'hollowKeepPixels.readsBack = hollowReadsBack;',
+  $hollowKeepPixels__deps: ['$hollowReadsBack'],
+  // Whether a read gives back these pixels as put, once fully transparent ones are
+  // zeroed here (as the read gives them). One function for every surface, so the
+  // browser optimises its loop once.
+  $hollowReadsBack: function(data) {
+    var words = new Uint32Array(data.buffer, data.byteOffset, data.length >> 2);
+    for (var i = 0, n = words.length; i < n; i++) {
+      var alpha = words[i] >>> 24;  // little-endian RGBA: alpha is the top byte
+      if (alpha === 255) continue;
+      if (alpha !== 0) return false;
+      words[i] = 0;
+    }
+    return true;
+  },
 
   // Fault: a converted copy (SDL_DisplayFormat) was read back from its canvas at its
   // first lock or colour key, though it holds its source's pixels exactly (a whole
@@ -116,7 +122,7 @@ mergeInto(LibraryManager.library, {
 
   // Fault: a loaded picture went through the canvas three times (a read of the new
   // canvas, a put, a read back for the lock) and its RGB pixels were widened to RGBA
-  // byte by byte in JavaScript, 368,640 pixels a clock hand: a third of start-up.
+  // byte by byte in JavaScript, 368,640 pixels a clock hand: about 100 ms of start-up.
   // stb_image now widens them in the wasm (4 channels asked for, alpha 255 where the
   // file has none: the same pixels), and the lock reads the kept copy. A file that
   // cannot be opened now fails as NULL (it threw) with SDL's error for it.
