@@ -1,24 +1,25 @@
-// Before the game starts: its assets, one file each as listed in assets.txt, into
-// the in-memory file system under assets/ (the game reads them from there as from
-// its folder on the desktop). A file that does not come is left out: the game then
-// fails with its own ERROR line, which the page shows. Also the page's button:
-// touch, mouse and gamepad press the same button as X does.
+// Before the game starts: its assets, one file (assets.pack, laid out as
+// web/pack_assets.py says), into the in-memory file system under assets/ (the game
+// reads them from there as from its folder on the desktop). A file the pack lacks is
+// left out: the game then fails with its own ERROR line, which the page shows. Also
+// the page's button: touch, mouse and gamepad press the same button as X does.
 // Fetched at once, while the browser compiles the wasm; written out before main.
-var hollowAssets = fetch('assets.txt').then(function(response) {
-  if (!response.ok) throw new Error('assets.txt: ' + response.status);
-  return response.text();
-}).then(function(list) {
-  var names = list.split('\n').filter(function(name) { return name.length > 0; });
-  return Promise.all(names.map(function(name) {
-    var url = 'assets/' + name.split('/').map(encodeURIComponent).join('/');
-    return fetch(url).then(function(response) {
-      if (!response.ok) {
-        console.warn('missing asset ' + name + ' (' + response.status + ')');
-        return null;
-      }
-      return response.arrayBuffer().then(function(bytes) { return [name, bytes]; });
-    });
-  }));
+var hollowAssets = fetch('assets.pack').then(function(response) {
+  if (!response.ok) throw new Error('assets.pack: ' + response.status);
+  return response.arrayBuffer();
+}).then(function(buffer) {
+  var bytes = new Uint8Array(buffer);
+  var end = 0;
+  while (end + 1 < bytes.length && !(bytes[end] === 10 && bytes[end + 1] === 10)) end++;
+  var lines = new TextDecoder().decode(bytes.subarray(0, end)).split('\n');
+  var at = end + 2;
+  return lines.map(function(line) {
+    var space = line.indexOf(' ');
+    var size = Number(line.substring(0, space));
+    var file = [line.substring(space + 1), bytes.subarray(at, at + size)];
+    at += size;
+    return file;
+  });
 });
 
 Module['preRun'] = Module['preRun'] || [];
@@ -26,10 +27,9 @@ Module['preRun'].push(function() {
   addRunDependency('hollow-assets');
   hollowAssets.then(function(files) {
     files.forEach(function(file) {
-      if (!file) return;
       var path = '/assets/' + file[0];
       FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-      FS.writeFile(path, new Uint8Array(file[1]));
+      FS.writeFile(path, file[1]);
     });
     removeRunDependency('hollow-assets');
   }, function(error) {

@@ -6,7 +6,7 @@
 
 mergeInto(LibraryManager.library, {
   // Installed once at start-up (the first mend any game call reaches depends on it).
-  $hollowMends__deps: ['$SDL', '$hollowBlit'],
+  $hollowMends__deps: ['$SDL', '$hollowBlit', '$hollowKeepPixels'],
   $hollowMends__postset: 'hollowMends();',
   $hollowMends: function() {
     // The page's other buttons (touch, mouse, gamepad) arrive as the keys they stand for.
@@ -36,8 +36,126 @@ mergeInto(LibraryManager.library, {
         HEAPU8[format + field[1]] = shift;
         HEAPU8[format + field[2]] = 8 - bits;
       });
+      if (!arguments[3] /* usePageCanvas */) hollowKeepPixels(SDL.surfaces[surf].ctx);
       return surf;
     };
+  },
+
+  // Fault: every lock of an off-screen surface read its whole canvas back
+  // (getImageData), also right after the surface's last unlock or load had written
+  // those very pixels, and start-up locks each picture, hand and static frame several
+  // times: about 80 ms of start-up. A surface's context now keeps the
+  // pixels it was last given whole (putImageData at 0,0, a copy of a kept surface, or
+  // a fresh canvas's zeros) and answers a whole read with a copy of them until
+  // anything else draws on it. Kept only where a read gives back exactly what was
+  // put: no pixel partly transparent (those the canvas stores premultiplied); a fully
+  // transparent one reads as zeros. Caught by: every replay frame (a stale or wrong
+  // read shows in the pixels).
+  $hollowKeepPixels: function(ctx) {
+    if (!ctx.hollowKept) {
+      var draws = ['drawImage', 'fillRect', 'clearRect', 'fillText', 'strokeText', 'strokeRect',
+                   'fill', 'stroke'];
+      draws.forEach(function(name) {
+        var draw = ctx[name];
+        ctx[name] = function() {
+          ctx.hollowKept.pixels = null;
+          return draw.apply(ctx, arguments);
+        };
+      });
+      var put = ctx.putImageData, read = ctx.getImageData;
+      var whole = function(x, y, w, h) {
+        return x === 0 && y === 0 && w === ctx.canvas.width && h === ctx.canvas.height;
+      };
+      // The pixels kept are the caller's own, not a copy: the emulation never changes
+      // an image it has put before it puts it again.
+      ctx.putImageData = function(image, x, y) {
+        put.apply(ctx, arguments);
+        var keep = arguments.length === 3 && whole(x, y, image.width, image.height) &&
+                   hollowKeepPixels.readsBack(image.data);
+        ctx.hollowKept.pixels = keep ? image.data : null;
+      };
+      ctx.getImageData = function(x, y, w, h) {
+        var kept = ctx.hollowKept.pixels;
+        if (!kept || !whole(x, y, w, h)) return read.apply(ctx, arguments);
+        var image = ctx.createImageData(w, h);
+        if (kept !== hollowKeepPixels.blank) image.data.set(kept);
+        return image;
+      };
+      ctx.hollowKept = {};
+    }
+    // A surface's canvas is new or was just sized, which clears it.
+    ctx.hollowKept.pixels = hollowKeepPixels.blank;
+  },
+  $hollowKeepPixels__postset: 'hollowKeepPixels.blank = new Uint8ClampedArray(0);' +
+    'hollowKeepPixels.readsBack = hollowReadsBack;',
+  $hollowKeepPixels__deps: ['$hollowReadsBack'],
+  // Whether a read gives back these pixels as put, once fully transparent ones are
+  // zeroed here (as the read gives them). One function for every surface, so the
+  // browser optimises its loop once.
+  $hollowReadsBack: function(data) {
+    var words = new Uint32Array(data.buffer, data.byteOffset, data.length >> 2);
+    for (var i = 0, n = words.length; i < n; i++) {
+      var alpha = words[i] >>> 24;  // little-endian RGBA: alpha is the top byte
+      if (alpha === 255) continue;
+      if (alpha !== 0) return false;
+      words[i] = 0;
+    }
+    return true;
+  },
+
+  // Fault: a converted copy (SDL_DisplayFormat) was read back from its canvas at its
+  // first lock or colour key, though it holds its source's pixels exactly (a whole
+  // same-size copy). It keeps what its source keeps. Caught by: the clock's frames.
+  SDL_ConvertSurface__deps: ['$hollowMends'],
+  SDL_ConvertSurface: function(surf, format, flags) {
+    if (format) SDL.checkPixelFormat(format);
+    var oldData = SDL.surfaces[surf];
+    var ret = SDL.makeSurface(oldData.width, oldData.height, oldData.flags, false, 'copy:' + oldData.source);
+    var newData = SDL.surfaces[ret];
+    newData.ctx.globalCompositeOperation = 'copy';
+    newData.ctx.drawImage(oldData.canvas, 0, 0);
+    newData.ctx.globalCompositeOperation = oldData.ctx.globalCompositeOperation;
+    var kept = oldData.ctx.hollowKept && oldData.ctx.hollowKept.pixels;
+    if (kept) newData.ctx.hollowKept.pixels = kept === hollowKeepPixels.blank ? kept : new Uint8ClampedArray(kept);
+    return ret;
+  },
+
+  // Fault: a loaded picture went through the canvas three times (a read of the new
+  // canvas, a put, a read back for the lock) and its RGB pixels were widened to RGBA
+  // byte by byte in JavaScript, 368,640 pixels a clock hand: about 100 ms of start-up.
+  // stb_image now widens them in the wasm (4 channels asked for, alpha 255 where the
+  // file has none: the same pixels), and the lock reads the kept copy. A file that
+  // cannot be opened now fails as NULL (it threw) with SDL's error for it.
+  // Caught by: the clock's frames in every replay.
+  IMG_Load_RW__deps: ['$hollowMends', '$PATH_FS', 'SDL_LockSurface', 'SDL_FreeRW', 'malloc', 'free',
+                      'stbi_load', 'stbi_load_from_memory', 'stbi_image_free'],
+  IMG_Load_RW: function(rwopsID, freeSrc) {
+    var rwops = SDL.rwops[rwopsID];
+    if (rwops && freeSrc) _SDL_FreeRW(rwopsID);
+    if (!rwops) return 0;
+    var kChannels = 4;
+    var sizes = _malloc(12);
+    var pixels;
+    if (rwops.filename === undefined) {
+      pixels = _stbi_load_from_memory(rwops.bytes, rwops.count, sizes, sizes + 4, sizes + 8, kChannels);
+    } else {
+      var name = allocateUTF8(PATH_FS.resolve(rwops.filename));
+      pixels = _stbi_load(name, sizes, sizes + 4, sizes + 8, kChannels);
+      _free(name);
+    }
+    var width = HEAP32[sizes >> 2], height = HEAP32[(sizes + 4) >> 2];
+    _free(sizes);
+    if (!pixels) return 0;
+    var surf = SDL.makeSurface(width, height, 0, false, 'load:' + rwops.filename);
+    var surfData = SDL.surfaces[surf];
+    var image = surfData.ctx.createImageData(width, height);
+    image.data.set(HEAPU8.subarray(pixels, pixels + width * height * kChannels));
+    _stbi_image_free(pixels);
+    surfData.ctx.putImageData(image, 0, 0);
+    // Loaded pictures come with their pixels, as the emulation's own loader gives them.
+    _SDL_LockSurface(surf);
+    surfData.locked--;
+    return surf;
   },
 
   // Fault: every blit onto a surface other than the window read the whole target back
@@ -107,10 +225,10 @@ mergeInto(LibraryManager.library, {
     {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.flags, 'flags | 0x00020000', 'i32') }}};
     data.flags = flags | 0x00020000;
     var image = data.ctx.getImageData(0, 0, data.width, data.height);
-    var pixels = image.data;
-    var r = key & 0xff, g = (key >> 8) & 0xff, b = (key >> 16) & 0xff;
-    for (var i = 0; i < pixels.length; i += 4) {
-      if (pixels[i] === r && pixels[i + 1] === g && pixels[i + 2] === b) pixels[i + 3] = 0;
+    var words = new Uint32Array(image.data.buffer);
+    var rgb = key & 0xffffff;  // little-endian RGBA: red is the low byte, alpha the top
+    for (var i = 0, n = words.length; i < n; i++) {
+      if ((words[i] & 0xffffff) === rgb) words[i] = rgb;
     }
     data.ctx.putImageData(image, 0, 0);
     return 0;

@@ -1,30 +1,31 @@
 # The page and the test page, once src/ has made the game's targets.
 
-# The game as shipped: its page, and its assets fetched one file at a time.
+# The game as shipped: its page, and its assets fetched as one file while the wasm compiles.
 target_link_options(hollow-orchard PRIVATE
   "SHELL:--shell-file ${HOLLOW_WEB_DIR}/page.html"
   "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page_loader.js")
 set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
   ${HOLLOW_WEB_DIR}/page.html ${HOLLOW_WEB_DIR}/page_loader.js)
 
-# The site: the page as index.html, its script and wasm, the assets and their list.
-file(GLOB_RECURSE HOLLOW_WEB_ASSETS RELATIVE ${PROJECT_SOURCE_DIR}/assets
-  CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-list(FILTER HOLLOW_WEB_ASSETS EXCLUDE REGEX "README\\.md$")
-list(SORT HOLLOW_WEB_ASSETS)
-string(REPLACE ";" "\n" HOLLOW_WEB_ASSET_LIST "${HOLLOW_WEB_ASSETS}")
-file(WRITE ${CMAKE_BINARY_DIR}/assets.txt "${HOLLOW_WEB_ASSET_LIST}\n")
+# The assets in one file (web/pack_assets.py says its layout): one request, not one a file.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB_RECURSE HOLLOW_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
+  COMMAND Python3::Interpreter ${HOLLOW_WEB_DIR}/pack_assets.py ${PROJECT_SOURCE_DIR}/assets
+          ${CMAKE_BINARY_DIR}/assets.pack
+  DEPENDS ${HOLLOW_WEB_DIR}/pack_assets.py ${HOLLOW_WEB_ASSETS}
+  VERBATIM)
+
+# The site: the page as index.html, its script and wasm, and the assets' one file.
 set(site ${CMAKE_BINARY_DIR}/site)
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hollow-orchard> ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.js
-          $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.wasm ${site}/
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets ${site}/assets
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${site}/assets/README.md
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/assets.txt ${site}/assets.txt
-  DEPENDS hollow-orchard
+          $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.wasm ${CMAKE_BINARY_DIR}/assets.pack
+          ${site}/
+  DEPENDS hollow-orchard ${CMAKE_BINARY_DIR}/assets.pack
   VERBATIM)
 
 # Test only, never in the site: the replays played on the virtual clock, frame by frame.

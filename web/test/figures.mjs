@@ -27,21 +27,13 @@ function files(dir) {
 }
 let raw = 0;
 let gzipped = 0;
-const assets = {raw: 0, gzip: 0};
 for (const file of files(site).sort()) {
   const bytes = fs.readFileSync(file);
   const packed = zlib.gzipSync(bytes, {level: 9}).length;
   raw += bytes.length;
   gzipped += packed;
-  const name = path.relative(site, file);
-  if (name.startsWith('assets/')) {
-    assets.raw += bytes.length;
-    assets.gzip += packed;
-  } else {
-    console.log(`size ${name}: ${(bytes.length / 1024).toFixed(1)} KB, gzip ${(packed / 1024).toFixed(1)} KB`);
-  }
+  console.log(`size ${path.relative(site, file)}: ${(bytes.length / 1024).toFixed(1)} KB, gzip ${(packed / 1024).toFixed(1)} KB`);
 }
-console.log(`size assets/ (${files(path.join(site, 'assets')).length} files): ${(assets.raw / 1024).toFixed(1)} KB, gzip ${(assets.gzip / 1024).toFixed(1)} KB`);
 console.log(`size total: ${(raw / 1024).toFixed(1)} KB, gzip ${(gzipped / 1024).toFixed(1)} KB`);
 
 // The first draw onto the page's own canvas, timed from navigation.

@@ -19,6 +19,22 @@ const kBirthSoundLimitMs = 5000;
 const kMissingAsset = 'sounds/time/tick.ogg';
 const kMissingError = `ERROR: Could not load TIME sound effect (Couldn't open assets/${kMissingAsset})!`;
 
+// Rewrites the site's assets.pack (web/pack_assets.py) without the file NAME.
+function withoutAsset(pack, name) {
+  const bytes = fs.readFileSync(pack);
+  const end = bytes.indexOf('\n\n');
+  let at = end + 2;
+  const kept = [];
+  for (const line of bytes.subarray(0, end).toString('utf8').split('\n')) {
+    const size = Number(line.slice(0, line.indexOf(' ')));
+    if (line.slice(line.indexOf(' ') + 1) !== name) kept.push([line, bytes.subarray(at, at + size)]);
+    at += size;
+  }
+  if (kept.length === 0 || at !== bytes.length) throw new Error(`${pack} is not a pack`);
+  fs.writeFileSync(pack, Buffer.concat([Buffer.from(kept.map(([line]) => line + '\n').join('') + '\n'),
+                                        ...kept.map(([, blob]) => blob)]));
+}
+
 let failed = 0;
 const check = (what, ok, detail = '') => {
   console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
@@ -141,7 +157,7 @@ try {
   // --- a site with one asset missing --------------------------------------------------
   const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-site-'));
   fs.cpSync(path.resolve(site), broken, {recursive: true});
-  fs.rmSync(path.join(broken, 'assets', kMissingAsset));
+  withoutAsset(path.join(broken, 'assets.pack'), kMissingAsset);
   const brokenServer = await serve(broken);
   const brokenLines = [];
   const brokenPage = await openPage(browser, brokenServer.url, brokenLines, []);
