@@ -119,12 +119,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE.replay\n", argv[0]);
         return 1;
     }
-    std::string error;
-    Replay replay = Replay::load(argv[1], &error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    Replay replay;
+    if (!Replay::loadOrSay(argv[1], &replay)) return 1;
     GameHarness::Options options;
     options.seed = replay.seed;
     GameHarness game(options);

@@ -48,12 +48,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const fs::path out = fs::absolute(argv[2]);
     fs::create_directories(out / "frames");
-    std::string error;
-    Replay replay = Replay::load(argv[1], &error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    Replay replay;
+    if (!Replay::loadOrSay(argv[1], &replay)) return 1;
     GameHarness::Options options;
     options.seed = replay.seed;
     GameHarness game(options);

@@ -85,6 +85,14 @@ Replay Replay::load(const std::string& path, std::string* error) {
     return parse(readFile(path), path, error);
 }
 
+bool Replay::loadOrSay(const std::string& path, Replay* replay) {
+    std::string error;
+    *replay = load(path, &error);
+    if (error.empty()) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+}
+
 std::string Replay::format() const {
     std::ostringstream out;
     out << "seed " << seed << "\n";

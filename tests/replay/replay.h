@@ -27,6 +27,8 @@ struct Replay {
     // the word ("life.replay:12: unknown input 'presss'"), or is left empty.
     static Replay parse(const std::string& text, const std::string& source, std::string* error);
     static Replay load(const std::string& path, std::string* error);
+    // For the tools: false, after saying why on standard error, when it does not parse.
+    static bool loadOrSay(const std::string& path, Replay* replay);
     std::string format() const;
 };
 

@@ -52,12 +52,8 @@ int check(int count, char** paths) {
 }
 
 int expect(const std::string& path) {
-    std::string error;
-    Replay replay = Replay::load(path, &error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    Replay replay;
+    if (!Replay::loadOrSay(path, &replay)) return 1;
     GameHarness::Options options;
     options.seed = replay.seed;
     GameHarness game(options);
