@@ -14,20 +14,17 @@
 #include "support/game_harness.h"
 #include "support/game_process.h"
 #include "support/x_display.h"
+#include "window/real_window.h"
 
 namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-constexpr const char* kTitle = "HOLLOW ORCHARD";
 constexpr int kPictureWidth = 768;
 constexpr int kPictureHeight = 480;
-constexpr int kWindowLimitMs = 15000;
-constexpr int kStartAttempts = 3;
 constexpr int kPictureLimitMs = 30000;
 constexpr int kSettleMs = 1500;
 constexpr Uint32 kBlinkMs = 501;
-constexpr const char* kSdlStartFailed = "ERROR: Could not initialise SDL!";
 
 void pause(int ms) {
     std::this_thread::sleep_for(milliseconds(ms));
@@ -49,7 +46,8 @@ const std::vector<Picture>& titleCards() {
         for (int shown = 0; shown < 2; ++shown) {
             Picture card;
             for (int y = 0; y < kPictureHeight; ++y)
-                for (int x = 0; x < kPictureWidth; ++x) card.pixels[y * kPictureWidth + x] = game.pixel(x, y);
+                for (int x = 0; x < kPictureWidth; ++x)
+                    card.pixels[y * kPictureWidth + x] = game.pixel(x, y);
             taken.push_back(card);
             game.runFor(kBlinkMs);
         }
@@ -139,7 +137,8 @@ class ScaledWindow {
                                          "SDL_AUDIODRIVER=dummy"},
                 args);
             const auto deadline = std::chrono::steady_clock::now() + milliseconds(kWindowLimitMs);
-            while (window.empty() && game->running() && std::chrono::steady_clock::now() < deadline) {
+            while (window.empty() && game->running() &&
+                   std::chrono::steady_clock::now() < deadline) {
                 window = display.waitForWindow(kTitle, 250);
             }
             if (window.empty() && log().find(kSdlStartFailed) == std::string::npos) break;
@@ -162,7 +161,8 @@ class ScaledWindow {
             pause(100);
         }
         const SDL_Rect at = display.geometry(window);
-        ADD_FAILURE() << "window " << at.w << "x" << at.h << ", expected " << width << "x" << height;
+        ADD_FAILURE() << "window " << at.w << "x" << at.h << ", expected " << width << "x"
+                      << height;
         return false;
     }
 

@@ -7,17 +7,14 @@
 #include "support/game_harness.h"
 #include "support/game_process.h"
 #include "support/x_display.h"
+#include "window/real_window.h"
 
 namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-constexpr const char* kTitle = "HOLLOW ORCHARD";
-constexpr int kWindowLimitMs = 15000;
-constexpr int kStartAttempts = 3;
 // Pictures come at the game's pace; a loaded machine only makes screenshots slower.
 constexpr int kPictureLimitMs = 20000;
-constexpr const char* kSdlStartFailed = "ERROR: Could not initialise SDL!";
 
 // The real binary in a real X window, played through real key events.
 class RealWindow : public testing::Test {
