@@ -86,12 +86,37 @@ hollow_setup() {
   hollow_install_packages $packages
 }
 
-# hollow_build BUILD_DIR [extra cmake arguments...]
-hollow_build() {
+# The project's variables a person may set on purpose; every other HOLLOW_*
+# variable is the tools' own business between their processes.
+HOLLOW_KNOBS="HOLLOW_SETUP_DRY_RUN HOLLOW_WEB_PORT HOLLOW_CHROMIUM"
+
+# hollow_clean_environment: forgets what the caller's shell exported that would
+# change what a run does: the project's own variables (but its knobs), SDL's and
+# sdl12-compat's settings, and the X display. Tests that need a window start their
+# own X server; the test command sets the drivers it wants afterwards.
+hollow_clean_environment() {
+  local name
+  for name in $(compgen -e); do
+    case "$name" in
+      HOLLOW_*) case " $HOLLOW_KNOBS " in *" $name "*) ;; *) unset "$name" ;; esac ;;
+      SDL_* | SDL12COMPAT_* | DISPLAY | XAUTHORITY | WAYLAND_DISPLAY) unset "$name" ;;
+    esac
+  done
+}
+
+# hollow_configure BUILD_DIR [extra cmake arguments...]: a Release build unless
+# told otherwise, without sanitizers unless asked for, whatever an earlier
+# configure of the same folder left in its cache.
+hollow_configure() {
   local build_dir="$1"
   shift
-  cmake -S "$HOLLOW_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$build_dir" -j "$(nproc)"
+  cmake -S "$HOLLOW_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DHOLLOW_SANITIZE= "$@" >/dev/null
+}
+
+# hollow_build BUILD_DIR [extra cmake arguments...]
+hollow_build() {
+  hollow_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -4,6 +4,8 @@
 # then every further stage in tools/test.d (in name order).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# The same run whatever the caller's shell exported.
+hollow_clean_environment
 # Everything the stages in tools/test.d use too, so they find nothing missing.
 hollow_setup playing testing packaging
 

@@ -18,6 +18,14 @@ constexpr int kServerAttempts = 4;
 constexpr int kAnswerTries = 60;  // 50 ms apart
 constexpr int kFirstDisplay = 140;
 constexpr int kDisplayRange = 700;
+
+// A server left by an earlier run, or another's, holds a lock or a socket; its
+// number would answer for a server of ours that never started.
+bool displayTaken(int number) {
+    const std::string n = std::to_string(number);
+    return access(("/tmp/.X" + n + "-lock").c_str(), F_OK) == 0 ||
+           access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) == 0;
+}
 }  // namespace
 
 XDisplay::XDisplay(int screenWidth_, int screenHeight_)
@@ -31,11 +39,15 @@ XDisplay::XDisplay(int screenWidth_, int screenHeight_)
     }
 }
 
-// A display number of our own, away from the usual ones; a busy number just fails
-// to answer and the next attempt takes another.
+// A free display number of our own, away from the usual ones.
 bool XDisplay::startServer() {
     static int attempt = 0;
-    const int candidate = kFirstDisplay + (getpid() * 7 + attempt++ * 13) % kDisplayRange;
+    int candidate = -1;
+    for (int tried = 0; tried < kDisplayRange && candidate < 0; ++tried) {
+        const int next = kFirstDisplay + (getpid() * 7 + attempt++ * 13) % kDisplayRange;
+        if (!displayTaken(next)) candidate = next;
+    }
+    if (candidate < 0) return false;
     pid = fork();
     if (pid == 0) {
         const std::string name = ":" + std::to_string(candidate);
@@ -50,9 +62,11 @@ bool XDisplay::startServer() {
     return true;
 }
 
+// Our server answers, not one that held the number first (ours then exits).
 bool XDisplay::answers() const {
     for (int tries = 0; tries < kAnswerTries; ++tries) {
-        if (!run("xdotool getdisplaygeometry").empty()) return true;
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return false;
+        if (!run("xdotool getdisplaygeometry").empty()) return waitpid(pid, nullptr, WNOHANG) == 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;

@@ -3,6 +3,8 @@
 # the playing group, never a test, benchmark or packaging tool; test.sh and
 # bench.sh what their jobs run. The machine is pretended by a dpkg-query that
 # knows only the packages it is given; apt-get and sudo only note their calls.
+# The pretend machine starts from an environment of the stage's own, so nothing
+# the caller exported (a run that already updated the lists, say) reaches it.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -35,11 +37,21 @@ for tool in apt-get sudo; do
   printf '#!/bin/sh\necho "%s $*" >>"$FAKE_CALLS"\n' "$tool" >"$fake/$tool"
 done
 chmod +x "$fake"/*
-export FAKE_CALLS="$work/calls"
+calls="$work/calls"
+mkdir -p "$work/home"
+
+# on_bare_machine INSTALLED COMMAND...: COMMAND where only INSTALLED is installed,
+# in a fresh environment.
+on_bare_machine() {
+  local installed="$1"
+  shift
+  env -i HOME="$work/home" PATH="$fake:/usr/sbin:/usr/bin:/sbin:/bin" LANG=C.UTF-8 \
+    FAKE_INSTALLED="$installed" FAKE_CALLS="$calls" "$@"
+}
 
 # would_install INSTALLED SCRIPT: the packages SCRIPT's dry run names, one a line.
 would_install() {
-  FAKE_INSTALLED="$1" HOLLOW_SETUP_DRY_RUN=1 PATH="$fake:$PATH" \
+  on_bare_machine "$1" env HOLLOW_SETUP_DRY_RUN=1 \
     bash "$root/tools/$2" </dev/null 2>"$work/err" >"$work/out"
   local status=$?
   [ "$status" -eq 0 ] || { echo "$2 dry run exited $status"; cat "$work/err"; }
@@ -54,7 +66,7 @@ tools_only="$(comm -23 <(group testing benchmarking packaging) <(echo "$playing"
 bare=""
 with_playing="$(echo $playing)"
 
-: >"$FAKE_CALLS"
+: >"$calls"
 play_bare="$(would_install "$bare" play.sh)"
 check "play.sh on a bare machine would install the playing group" test "$play_bare" = "$playing"
 check "play.sh would install no test, benchmark or packaging package" \
@@ -72,20 +84,39 @@ done <<'EOF'
 test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream
 bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
 EOF
-check "a dry run neither updates nor installs" test ! -s "$FAKE_CALLS"
+check "a dry run neither updates nor installs" test ! -s "$calls"
 
 # For real (with the fake apt-get): the lists updated once, before the install.
-: >"$FAKE_CALLS"
-FAKE_INSTALLED="$with_playing" PATH="$fake:$PATH" bash "$root/tools/setup.sh" benchmarking testing \
+: >"$calls"
+on_bare_machine "$with_playing" bash "$root/tools/setup.sh" benchmarking testing \
   >/dev/null 2>&1 </dev/null
-calls="$(sed 's/^sudo //' "$FAKE_CALLS")"
+made="$(sed 's/^sudo //' "$calls")"
 check "apt-get update runs once, then one install" \
-  test "$(echo "$calls" | cut -d' ' -f1-2 | tr '\n' ' ')" = "apt-get update apt-get install "
+  test "$(echo "$made" | cut -d' ' -f1-2 | tr '\n' ' ')" = "apt-get update apt-get install "
 check "the install names each missing package once, hyperfine among them" \
-  test "$(echo "$calls" | sed -n 's/^apt-get install .*--no-install-recommends //p' | words)" = \
+  test "$(echo "$made" | sed -n 's/^apt-get install .*--no-install-recommends //p' | words)" = \
   "$(group benchmarking testing)"
 check "an unknown group is refused" \
   test "$(bash "$root/tools/setup.sh" no-such-group >/dev/null 2>&1; echo $?)" -ne 0
+
+# What a caller may have exported: a run that already updated the lists, a dry
+# run, a test child's mark, SDL's drivers and a display. The stage must not
+# depend on any of it, and the test command must forget it.
+leaks=(HOLLOW_APT_UPDATED=1 HOLLOW_SETUP_DRY_RUN=1 HOLLOW_TEST_CHILD=1 HOLLOW_SOAK_MINUTES=600
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa SDL12COMPAT_SCALE_METHOD=linear DISPLAY=:0)
+if [ -z "${HOLLOW_SETUP_STAGE_INNER:-}" ]; then
+  if env "${leaks[@]}" HOLLOW_SETUP_STAGE_INNER=1 bash "${BASH_SOURCE[0]}" >"$work/inner" 2>&1; then
+    pass "the stage passes with the caller's variables exported"
+  else
+    fail "the stage passes with the caller's variables exported"
+    sed 's/^/  | /' "$work/inner"
+  fi
+  left="$(env "${leaks[@]}" HOLLOW_WEB_PORT=8123 bash -c \
+    'source "$1/tools/setup.sh"; hollow_clean_environment; env' _ "$root" |
+    grep -E '^(HOLLOW_|SDL|DISPLAY=)' | sort | tr '\n' ' ')"
+  check "the test command forgets them, but a person's knobs" \
+    test "$left" = "HOLLOW_SETUP_DRY_RUN=1 HOLLOW_WEB_PORT=8123 "
+fi
 
 echo "setup: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

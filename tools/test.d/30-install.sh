@@ -169,7 +169,7 @@ check "the desktop entry's command is the installed launcher" \
   test -n "$launcher" -a "$launcher" = "$packaged"
 # The version the game prints is the one it was packaged as.
 prints_package_version() {
-  [ "$(env -u XDG_STATE_HOME HOME="$work/version home" "$packaged" --version)" = \
+  [ "$(env -i HOME="$work/version home" PATH="$player_path" "$packaged" --version)" = \
     "hollow-orchard $(dpkg-deb -f "$deb" Version)" ]
 }
 check "hollow-orchard --version prints the package's version" prints_package_version
@@ -187,7 +187,9 @@ fi
 
 started=$SECONDS
 # Started from the player's home, as a desktop would: no assets/ there.
-(cd "$home" && exec env -u SDL_VIDEODRIVER -u XDG_STATE_HOME HOME="$home" PATH="$player_path" \
+# A desktop session's environment, nothing of the caller's (no SDL driver, no
+# XDG_STATE_HOME): only the display, and the dummy sound for a machine without one.
+(cd "$home" && exec env -i HOME="$home" PATH="$player_path" DISPLAY="$DISPLAY" \
   SDL_AUDIODRIVER=dummy "$command") >"$work/game.out" 2>&1 &
 game_pid=$!
 # Wait for the window, but not on a game that has already died.

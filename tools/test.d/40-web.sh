@@ -12,7 +12,7 @@ hollow_web_build -DHOLLOW_WEB_TESTS=ON >/dev/null
 # The desktop's traces, from the same tool built for the desktop.
 desktop="$HOLLOW_ROOT/build-tests"
 traces="$HOLLOW_WEB_BUILD/traces"
-cmake -S "$HOLLOW_ROOT" -B "$desktop" -DCMAKE_BUILD_TYPE=Release -DHOLLOW_TESTS=ON >/dev/null
+hollow_configure "$desktop" -DHOLLOW_TESTS=ON
 cmake --build "$desktop" -j "$(nproc)" --target frame_trace >/dev/null
 mkdir -p "$traces"
 for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
