@@ -14,7 +14,7 @@ out="${2:-$build}"
 flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 # Given on every run, not through the environment: CMake reads CXXFLAGS and
 # LDFLAGS only when it first configures a build folder.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOLLOW_TESTS=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOLLOW_TESTS=OFF -DHOLLOW_SANITIZE= \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games

@@ -9,7 +9,7 @@ hollow_setup playing benchmarking
 root="$HOLLOW_ROOT"
 build="$root/build-perf"
 quick=${1:-}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOLLOW_BENCH=ON -DHOLLOW_TESTS=OFF > /dev/null
+hollow_configure "$build" -DHOLLOW_BENCH=ON -DHOLLOW_TESTS=OFF
 cmake --build "$build" -j2 --target frame_bench frame_hashes startup_floor startup_game \
   startup_phases cpu_floor pacing_bench memory_bench hollow-orchard > /dev/null
 seconds=60

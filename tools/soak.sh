@@ -21,7 +21,7 @@ else
   build="$HOLLOW_ROOT/build-rel-soak"
   flags=(-DCMAKE_BUILD_TYPE=Release)
 fi
-cmake -S "$HOLLOW_ROOT" -B "$build" "${flags[@]}" -DHOLLOW_TESTS=ON >/dev/null
+hollow_configure "$build" "${flags[@]}" -DHOLLOW_TESTS=ON
 cmake --build "$build" -j "$(nproc)" --target soak_runner
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

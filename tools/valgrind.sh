@@ -9,7 +9,7 @@ hollow_setup playing testing
 
 lives="${1:-20}"
 build="$HOLLOW_ROOT/build-rel-valgrind"
-cmake -S "$HOLLOW_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLLOW_TESTS=ON >/dev/null
+hollow_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLLOW_TESTS=ON
 cmake --build "$build" -j "$(nproc)" --target soak_runner
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -16,8 +16,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 configure_and_build() {  # DIR SANITIZERS TARGETS...
   local dir="$1" sanitize="$2"
   shift 2
-  cmake -S "$HOLLOW_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLLOW_TESTS=ON \
-    -DHOLLOW_WERROR=ON -DHOLLOW_SANITIZE="$sanitize" >/dev/null
+  hollow_configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLLOW_TESTS=ON \
+    -DHOLLOW_WERROR=ON -DHOLLOW_SANITIZE="$sanitize"
   cmake --build "$dir" -j "$jobs" --target "$@"
 }
 
