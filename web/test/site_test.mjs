@@ -170,7 +170,9 @@ try {
     check('the pack holds the asset manifest\'s files and no others',
           JSON.stringify(packed) === JSON.stringify(manifest), `${packed.length} files`);
 
+    // Without its worker: a faulty site caches nothing, and no worker comes and goes.
     const copy = copySite();
+    fs.rmSync(path.join(copy, 'sw.js'));
     const good = fs.readFileSync(path.join(copy, 'assets.pack'));
     const files = readPack(good);
     const damaged = Buffer.from(good);
