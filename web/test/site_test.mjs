@@ -17,6 +17,7 @@ const [site, repo] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const kBeginLimitMs = 20000;
 const kPlayingMs = 1200;  // after the game's start, when it has set its video mode
 const kSettleMs = 300;    // after a resize, a few display frames
+const kCacheLimitMs = 20000;  // the worker starts 4 s after the page's load
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
@@ -133,7 +134,7 @@ try {
       await navigator.serviceWorker.ready;
       const names = await caches.keys();
       return names.length === 1 && (await (await caches.open(names[0])).keys()).length ? names : null;
-    }), 10000).catch(() => null);
+    }), kCacheLimitMs).catch(() => null);
     check('one visit fills the cache', cached !== null, JSON.stringify(cached));
     await cut.close();
     lines.length = 0;
@@ -154,7 +155,7 @@ try {
       if (names.length !== 1 || names[0] !== want) return null;
       const index = await (await caches.open(want)).match('index.html');
       return index && (await index.text()).includes('the next build') ? names : null;
-    }, next), 10000).catch(() => null);
+    }, next), kCacheLimitMs).catch(() => null);
     check('a new build\'s files replace the old cache', replaced !== null,
           JSON.stringify(await page.evaluate(() => caches.keys())));
     await page.close();
