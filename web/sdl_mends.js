@@ -19,6 +19,13 @@ mergeInto(LibraryManager.library, {
      ['fonts', 'object'], ['channelMinimumNumber', 'number']].forEach(function(field) {
       hollowRequire('SDL.' + field[0], typeof SDL[field[0]] === field[1] && SDL[field[0]] !== null);
     });
+    // A sound is handed to the emulation's player as an object the mends make
+    // (hollowPlayIndex, Mix_LoadWAV_RW): the player must still read it by these names.
+    var player = String(SDL.playWebAudio);
+    ['audio.resource.webAudio', 'decodedBuffer', 'onDecodeComplete', 'onended', 'audio.loop',
+     'audio.volume', 'audio.currentPosition', 'SDL.audioContext'].forEach(function(name) {
+      hollowRequire('SDL.playWebAudio reading ' + name, player.indexOf(name) >= 0);
+    });
     hollowRequire('Asyncify.handleSleep', typeof Asyncify.handleSleep === 'function');
     hollowRequire('Browser.getMimetype', typeof Browser.getMimetype === 'function');
 

@@ -199,19 +199,29 @@ try {
     }
     await faulty.close();
 
-    // --- an emulation without a field a mend relies on ------------------------------
+    // --- an emulation without what a mend relies on ---------------------------------
+    // The built script changed as another Emscripten's could differ: a function renamed,
+    // a field its player reads under another name.
     fs.writeFileSync(path.join(copy, 'assets.pack'), good);
     const script = path.join(copy, 'hollow-orchard.js');
     const source = fs.readFileSync(script, 'utf8');
-    const renamed = source.split('},playWebAudio:function(');
-    check('the built script has the emulation\'s playWebAudio once', renamed.length === 2);
-    fs.writeFileSync(script, renamed.join('},playSoundOnTheWeb:function('));
+    const kOtherEmulations = [
+      {find: '},playWebAudio:function(', put: '},playSoundOnTheWeb:function(',
+       says: 'SDL emulation has no SDL.playWebAudio,'},
+      {find: 'var webAudio=audio.resource.webAudio;', put: 'var webAudio=audio.source.webAudio;',
+       says: 'SDL emulation has no SDL.playWebAudio reading audio.resource.webAudio,'},
+    ];
     const lacking = await serve(copy);
-    const page = await openPage(browser, lacking.url, {width: 1024, height: 640}, []);
-    const message = await until('a notice', () => noticeText(page), kBeginLimitMs).catch(() => '');
-    check('a missing field of the emulation stops the page, named',
-          message.includes('SDL emulation has no SDL.playWebAudio'), message);
-    await page.close();
+    for (const other of kOtherEmulations) {
+      const parts = source.split(other.find);
+      check(`the built script has "${other.find}" once`, parts.length === 2);
+      fs.writeFileSync(script, parts.join(other.put));
+      const page = await openPage(browser, lacking.url, {width: 1024, height: 640}, []);
+      const message = await until('a notice', () => noticeText(page), kBeginLimitMs).catch(() => '');
+      check(`an emulation without what a mend needs stops the page, named (${other.says})`,
+            message.includes(other.says), message);
+      await page.close();
+    }
     await lacking.close();
     fs.rmSync(copy, {recursive: true, force: true});
   }
