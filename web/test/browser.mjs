@@ -39,6 +39,10 @@ export function serve(root, port = 0) {
 }
 
 export const kChromium = process.env.HOLLOW_CHROMIUM || '/usr/bin/chromium';
+// A replay page plays its whole game without yielding: on a loaded machine the longest
+// keeps the page busy for minutes (life: 459 s at a load average of 10 on 2 cores), and
+// a question to the page waits that long for its answer.
+const kProtocolTimeoutMs = 15 * 60 * 1000;
 
 export async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-chromium-'));
@@ -50,6 +54,7 @@ export async function launch(extraArgs = []) {
            `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required',
            '--window-size=1024,640', ...extraArgs],
     defaultViewport: {width: 1024, height: 640},
+    protocolTimeout: kProtocolTimeoutMs,
   });
   browser.profile = profile;
   const close = browser.close.bind(browser);
