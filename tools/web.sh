@@ -43,7 +43,8 @@ hollow_web_build() {
   local log="$HOLLOW_WEB_BUILD/configure.log"  # emcmake says what it runs: shown on failure only
   if ! emcmake cmake -S "$HOLLOW_ROOT" -B "$HOLLOW_WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
       -DHOLLOW_TESTS=OFF -DHOLLOW_WERROR=ON -DHOLLOW_WEB_TESTS=OFF "$@" >"$log" 2>&1; then
-    cat "$log"
+    # Another Emscripten than the one the mends are made for: web/web.cmake's one line.
+    grep -o 'The browser build is made for Emscripten .*' "$log" >&2 || cat "$log"
     return 1
   fi
   cmake --build "$HOLLOW_WEB_BUILD" -j "$(nproc)"

@@ -1,26 +1,72 @@
 // Before the game starts: its assets, one file (assets.pack, laid out as
 // web/pack_assets.py says), into the in-memory file system under assets/ (the game
-// reads them from there as from its folder on the desktop). A file the pack lacks is
-// left out: the game then fails with its own ERROR line, which the page shows. Also
-// the page's button: touch, mouse and gamepad press the same button as X does.
+// reads them from there as from its folder on the desktop). The pack is checked
+// whole first: a pack cut short, damaged or not this game's stops the page with a
+// message naming what is wrong. A file the pack lacks is left out: the game then
+// fails with its own ERROR line, which the page shows. Also the page's button:
+// touch, mouse and gamepad press the same button as X does.
 // Fetched at once, while the browser compiles the wasm; written out before main.
 var hollowAssets = fetch('assets.pack').then(function(response) {
   if (!response.ok) throw new Error('assets.pack: ' + response.status);
   return response.arrayBuffer();
 }).then(function(buffer) {
-  var bytes = new Uint8Array(buffer);
-  var end = 0;
-  while (end + 1 < bytes.length && !(bytes[end] === 10 && bytes[end + 1] === 10)) end++;
-  var lines = new TextDecoder().decode(bytes.subarray(0, end)).split('\n');
-  var at = end + 2;
-  return lines.map(function(line) {
-    var space = line.indexOf(' ');
-    var size = Number(line.substring(0, space));
-    var file = [line.substring(space + 1), bytes.subarray(at, at + size)];
-    at += size;
-    return file;
-  });
+  return hollowReadPack(new Uint8Array(buffer));
 });
+
+// The pack's files as [name, bytes], or an Error saying what is wrong with it.
+function hollowReadPack(bytes) {
+  var kMagic = 'HOLLOW ORCHARD ASSETS 1';
+  var kNewline = 10;
+  var text = function(from, to) { return new TextDecoder().decode(bytes.subarray(from, to)); };
+  var lineEnd = function(from) { var at = bytes.indexOf(kNewline, from); return at < 0 ? bytes.length : at; };
+  var fail = function(what) { throw new Error('assets.pack ' + what); };
+
+  var at = lineEnd(0);
+  if (text(0, at) !== kMagic) fail('is not this game\'s asset pack (it does not begin with "' + kMagic + '")');
+  var index = [];
+  var total = 0;
+  for (;;) {
+    var from = at + 1;
+    if (from >= bytes.length) fail('is cut short: its index has no end');
+    at = lineEnd(from);
+    if (at === from) break;
+    var line = text(from, at);
+    var parts = /^(\d+) ([0-9a-f]{8}) (.+)$/.exec(line);
+    if (!parts) fail('has a broken index line: "' + line + '"');
+    var name = parts[3];
+    if (/^\/|\\|(^|\/)\.\.?(\/|$)/.test(name) || index.some(function(file) { return file.name === name; }))
+      fail('names a file it may not hold: "' + name + '"');
+    index.push({name: name, size: Number(parts[1]), crc: parseInt(parts[2], 16)});
+    total += Number(parts[1]);
+  }
+  var data = at + 1;
+  var end = 'END ' + index.length + ' ' + total + '\n';
+  var whole = data + total + end.length;
+  if (bytes.length < whole) fail('is cut short: ' + bytes.length + ' bytes of ' + whole);
+  if (bytes.length > whole || text(data + total, whole) !== end) fail('does not end as its index says (damaged or mixed with another)');
+  return index.map(function(file) {
+    var blob = bytes.subarray(data, data + file.size);
+    data += file.size;
+    if (hollowCrc32(blob) !== file.crc) fail('is damaged: ' + file.name + ' fails its checksum');
+    return [file.name, blob];
+  });
+}
+
+// CRC-32 as zlib computes it (web/pack_assets.py writes it).
+function hollowCrc32(bytes) {
+  var table = hollowCrc32.table;
+  if (!table) {
+    table = hollowCrc32.table = new Int32Array(256);
+    for (var n = 0; n < 256; n++) {
+      var c = n;
+      for (var k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      table[n] = c;
+    }
+  }
+  var crc = -1;
+  for (var i = 0; i < bytes.length; i++) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+  return (crc ^ -1) >>> 0;
+}
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {

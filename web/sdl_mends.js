@@ -6,9 +6,29 @@
 
 mergeInto(LibraryManager.library, {
   // Installed once at start-up (the first mend any game call reaches depends on it).
-  $hollowMends__deps: ['$SDL', '$hollowBlit', '$hollowKeepPixels'],
+  $hollowMends__deps: ['$SDL', '$hollowBlit', '$hollowKeepPixels', '$hollowRequire', '$Asyncify', '$Browser'],
   $hollowMends__postset: 'hollowMends();',
   $hollowMends: function() {
+    // What the mends below take from the emulation, checked before any is used: in
+    // another Emscripten a renamed field would otherwise fail late or silently.
+    ['makeSurface', 'loadRect', 'intersectionOfRects', 'updateRect', 'checkPixelFormat',
+     'allocateChannels', 'openAudioContext', 'playWebAudio', 'pauseWebAudio'].forEach(function(name) {
+      hollowRequire('SDL.' + name, typeof SDL[name] === 'function');
+    });
+    [['surfaces', 'object'], ['events', 'object'], ['rwops', 'object'], ['audios', 'object'],
+     ['fonts', 'object'], ['channelMinimumNumber', 'number']].forEach(function(field) {
+      hollowRequire('SDL.' + field[0], typeof SDL[field[0]] === field[1] && SDL[field[0]] !== null);
+    });
+    // A sound is handed to the emulation's player as an object the mends make
+    // (hollowPlayIndex, Mix_LoadWAV_RW): the player must still read it by these names.
+    var player = String(SDL.playWebAudio);
+    ['audio.resource.webAudio', 'decodedBuffer', 'onDecodeComplete', 'onended', 'audio.loop',
+     'audio.volume', 'audio.currentPosition', 'SDL.audioContext'].forEach(function(name) {
+      hollowRequire('SDL.playWebAudio reading ' + name, player.indexOf(name) >= 0);
+    });
+    hollowRequire('Asyncify.handleSleep', typeof Asyncify.handleSleep === 'function');
+    hollowRequire('Browser.getMimetype', typeof Browser.getMimetype === 'function');
+
     // The page's other buttons (touch, mouse, gamepad) arrive as the keys they stand for.
     Module['hollowKey'] = function(keyCode, down) {
       SDL.events.push({type: down ? 'keydown' : 'keyup', keyCode: keyCode});
@@ -20,8 +40,16 @@ mergeInto(LibraryManager.library, {
     SDL.blitSurface = hollowBlit;
 
     var makeSurface = SDL.makeSurface;
+    var surfaceChecked = false;
     SDL.makeSurface = function() {
       var surf = makeSurface.apply(SDL, arguments);
+      if (!surfaceChecked) {  // the first surface, the window's, at start-up
+        surfaceChecked = true;
+        var made = SDL.surfaces[surf] || {};
+        ['ctx', 'canvas', 'width', 'height', 'alpha', 'flags', 'locked'].forEach(function(field) {
+          hollowRequire('a surface\'s ' + field, made[field] !== undefined);
+        });
+      }
       var format = {{{ makeGetValue('surf', C_STRUCTS.SDL_Surface.format, 'void*') }}};
       var fields = [
         [{{{ C_STRUCTS.SDL_PixelFormat.Rmask }}}, {{{ C_STRUCTS.SDL_PixelFormat.Rshift }}}, {{{ C_STRUCTS.SDL_PixelFormat.Rloss }}}],
@@ -39,6 +67,13 @@ mergeInto(LibraryManager.library, {
       if (!arguments[3] /* usePageCanvas */) hollowKeepPixels(SDL.surfaces[surf].ctx);
       return surf;
     };
+  },
+
+  // Stops the page, saying why, when the emulation lacks WHAT a mend relies on.
+  $hollowRequire: function(what, present) {
+    if (present) return;
+    abort('this page was built with Emscripten {{{ EMSCRIPTEN_VERSION }}}, whose SDL emulation has no ' +
+          what + ', which the page\'s mends need (web/web.cmake names the Emscripten they are made for)');
   },
 
   // Fault: every lock of an off-screen surface read its whole canvas back
@@ -272,7 +307,7 @@ mergeInto(LibraryManager.library, {
   // Fault: the audio context ran at the device's rate, so decoded sounds were
   // resampled and their lengths drifted from the desktop's; the mixer is opened at
   // the game's own rate instead. Caught by: the replays' sound-timed screen changes.
-  Mix_OpenAudio__deps: ['$autoResumeAudioContext'],
+  Mix_OpenAudio__deps: ['$autoResumeAudioContext', '$hollowRequire'],
   Mix_OpenAudio: function(frequency, format, channels, chunksize) {
     if (!SDL.audioContext) {
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -280,12 +315,24 @@ mergeInto(LibraryManager.library, {
     }
     autoResumeAudioContext(SDL.audioContext);
     SDL.allocateChannels(32);
+    hollowRequire('SDL.channels', Array.isArray(SDL.channels) && SDL.channels.length === 32 && SDL.numChannels === 32);
     SDL.mixerFrequency = frequency;
     SDL.mixerFormat = format;
     SDL.mixerNumChannels = channels;
     SDL.mixerChunkSize = chunksize;
     SDL.mixerOpen = true;
     return 0;
+  },
+
+  // The finished-channel callback and the error text are read by the mends here
+  // (hollowPlayIndex, SDL_RWFromFile), so they are set and read here too, not by the
+  // emulation under a name that another Emscripten may change.
+  Mix_ChannelFinished: function(func) {
+    SDL.channelFinished = func;
+  },
+  SDL_GetError: function() {
+    if (!SDL.errorMessage) SDL.errorMessage = allocateUTF8('unknown SDL-emscripten error');
+    return SDL.errorMessage;
   },
 
   // Fault: Mix_QuerySpec threw instead of reporting the opened mixer.
@@ -438,7 +485,7 @@ mergeInto(LibraryManager.library, {
 
   $hollowTextWidth__deps: ['$hollowFonts'],
   $hollowTextWidth: function(font, text) {
-    var ctx = SDL.ttfContext;
+    var ctx = hollowFonts.measure = hollowFonts.measure || document.createElement('canvas').getContext('2d');
     ctx.font = font.css;
     var width = 0;
     for (var i = 0; i < text.length; i++) width += Math.ceil(ctx.measureText(text[i]).width);

@@ -2,6 +2,16 @@
 # SDL 1.2 emulation stands in for SDL, SDL_image, SDL_mixer and SDL_ttf; what it
 # gets wrong for this game is mended in web/sdl_mends.js.
 
+# The mends are written against one Emscripten's emulation: another is refused here,
+# before anything is built (the page also checks at start-up what each mend relies on).
+set(HOLLOW_EMSCRIPTEN_VERSION 3.1.6)
+if(NOT EMSCRIPTEN_VERSION VERSION_EQUAL HOLLOW_EMSCRIPTEN_VERSION)
+  # The leading space keeps CMake from wrapping the line; tools/web.sh shows it alone.
+  message(FATAL_ERROR " The browser build is made for Emscripten ${HOLLOW_EMSCRIPTEN_VERSION}, "
+    "not ${EMSCRIPTEN_VERSION}: install Debian 12's emscripten package "
+    "(apt-get install emscripten) and put its emcc first on the PATH.")
+endif()
+
 set(HOLLOW_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
 option(HOLLOW_WEB_TESTS "Build the test page that plays replays frame by frame" OFF)

@@ -7,25 +7,33 @@ target_link_options(hollow-orchard PRIVATE
 set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
   ${HOLLOW_WEB_DIR}/page.html ${HOLLOW_WEB_DIR}/page_loader.js)
 
-# The assets in one file (web/pack_assets.py says its layout): one request, not one a file.
+# The assets the manifest names, in one file (web/pack_assets.py says its layout): one
+# request, not one a file.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(manifest ${PROJECT_SOURCE_DIR}/src/shell/asset_manifest.h)
 file(GLOB_RECURSE HOLLOW_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
   COMMAND Python3::Interpreter ${HOLLOW_WEB_DIR}/pack_assets.py ${PROJECT_SOURCE_DIR}/assets
-          ${CMAKE_BINARY_DIR}/assets.pack
-  DEPENDS ${HOLLOW_WEB_DIR}/pack_assets.py ${HOLLOW_WEB_ASSETS}
+          ${manifest} ${CMAKE_BINARY_DIR}/assets.pack
+  DEPENDS ${HOLLOW_WEB_DIR}/pack_assets.py ${manifest} ${HOLLOW_WEB_ASSETS}
   VERBATIM)
 
-# The site: the page as index.html, its script and wasm, and the assets' one file.
+# The site: the page as index.html, its script and wasm, the assets' one file, what a
+# home screen needs (web/site/), and last the service worker listing all of them by
+# their contents (web/site_files.py).
 set(site ${CMAKE_BINARY_DIR}/site)
+set(site_extras ${HOLLOW_WEB_DIR}/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/site/icon.svg)
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hollow-orchard> ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.js
           $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.wasm ${CMAKE_BINARY_DIR}/assets.pack
-          ${site}/
-  DEPENDS hollow-orchard ${CMAKE_BINARY_DIR}/assets.pack
+          ${site_extras} ${site}/
+  COMMAND Python3::Interpreter ${HOLLOW_WEB_DIR}/site_files.py ${site}
+          ${HOLLOW_WEB_DIR}/site/service_worker.js
+  DEPENDS hollow-orchard ${CMAKE_BINARY_DIR}/assets.pack ${site_extras}
+          ${HOLLOW_WEB_DIR}/site_files.py ${HOLLOW_WEB_DIR}/site/service_worker.js
   VERBATIM)
 
 # Test only, never in the site: the replays played on the virtual clock, frame by frame.

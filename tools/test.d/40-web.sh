@@ -2,7 +2,9 @@
 # The browser build in Debian's headless Chromium: every committed replay played by
 # the web build on the virtual clock equals the desktop build's outcome and pixels,
 # frame by frame; the shipped page in real time (pace, clock, touch, Escape and the
-# offer of a new game, the log in the console); a site with an asset missing.
+# offer of a new game, the log in the console); a site with an asset missing; the
+# site around the game (the picture's size while playing, the phone's page, offline,
+# the pack's checks, the mends' start-up checks); another Emscripten refused.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
@@ -26,7 +28,20 @@ for _ in 1 2 3; do
 done | sort -k3 -n | sed -n 2p >"$traces/title-pace.txt"
 
 failed=0
+# Another Emscripten than the one the mends are made for: refused at configure, in one
+# line naming both versions.
+refused="$(HOLLOW_WEB_BUILD="$HOLLOW_WEB_BUILD/other-emscripten" \
+  hollow_web_build -DEMSCRIPTEN_VERSION=3.1.99 2>&1)" && refused=""
+if [[ "$refused" == "The browser build is made for Emscripten 3.1.6, not 3.1.99: "* ]]; then
+  echo "PASS: another Emscripten is refused ($refused)"
+else
+  echo "FAIL: another Emscripten is not refused as it should be: $refused"
+  failed=1
+fi
+rm -rf "$HOLLOW_WEB_BUILD/other-emscripten"
+
 node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
+node "$HOLLOW_WEB_BUILD/node/site_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" || failed=1
 node "$HOLLOW_WEB_BUILD/node/replay_test.mjs" "$HOLLOW_WEB_BUILD" "$traces" \
   "$HOLLOW_ROOT/tests/replays" || failed=1
 exit "$failed"

@@ -2,8 +2,8 @@
 //
 //   node figures.mjs WEB_BUILD [SECONDS] [SCREENSHOT.png]
 //
-// Download sizes; navigation to the first drawn frame (page and floor, 5 loads each,
-// medians); frame intervals over SECONDS of play (the game's frame ends are its
+// Download sizes; navigation to the first drawn frame (page and floor, 12 loads each,
+// interleaved, medians); frame intervals over SECONDS of play (the game's frame ends are its
 // sleeps); CPU time of the renderer over SECONDS of play against the floor page's
 // blit-and-flip loop. With SCREENSHOT, also a picture of the page for the README.
 import fs from 'node:fs';
@@ -13,7 +13,7 @@ import {launch, serve, until} from './browser.mjs';
 
 const [webBuild, secondsArg, screenshot] = process.argv.slice(2);
 const seconds = Number(secondsArg || 60);
-const kLoads = 5;
+const kLoads = 12;
 const site = path.join(webBuild, 'site');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -83,17 +83,21 @@ const server = await serve(path.resolve(webBuild));
 const browser = await launch();
 try {
   // --- first drawn frame ----------------------------------------------------------
-  for (const [label, url] of [['page', 'site/index.html'], ['floor page', 'web_floor.html']]) {
-    const times = [];
-    for (let i = 0; i < kLoads; i++) {
+  // Interleaved, page then floor page, so the machine's load falls on both alike.
+  const pages = [['page', 'site/index.html'], ['floor page', 'web_floor.html']];
+  const times = pages.map(() => []);
+  for (let i = 0; i < kLoads; i++) {
+    for (const [which, [, url]] of pages.entries()) {
       const page = await browser.newPage();
       await page.evaluateOnNewDocument(watchFirstDraw);
       await page.goto(server.url + url);
-      times.push(await until('a first frame', () => page.evaluate(() => window.hollowFirstDraw), 20000));
+      times[which].push(await until('a first frame', () => page.evaluate(() => window.hollowFirstDraw), 20000));
       await page.close();
     }
-    console.log(`first frame ${label}: median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`);
   }
+  for (const [which, [label]] of pages.entries())
+    console.log(`first frame ${label}: median ${median(times[which]).toFixed(0)} ms of ${times[which].map((t) => t.toFixed(0)).join(', ')}`);
+  console.log(`first frame ratio: ${(median(times[0]) / median(times[1])).toFixed(2)}x`);
 
   // --- a minute of play: frame intervals and the renderer's CPU ---------------------
   const page = await browser.newPage();

@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
+import {readPack, writePack} from './pack.mjs';
 
 const [site, desktopPace] = process.argv.slice(2);
 const kPaceTolerance = 0.10;
@@ -19,20 +20,12 @@ const kBirthSoundLimitMs = 5000;
 const kMissingAsset = 'sounds/time/tick.ogg';
 const kMissingError = `ERROR: Could not load TIME sound effect (Couldn't open assets/${kMissingAsset})!`;
 
-// Rewrites the site's assets.pack (web/pack_assets.py) without the file NAME.
+// Rewrites the site's assets.pack without the file NAME.
 function withoutAsset(pack, name) {
-  const bytes = fs.readFileSync(pack);
-  const end = bytes.indexOf('\n\n');
-  let at = end + 2;
-  const kept = [];
-  for (const line of bytes.subarray(0, end).toString('utf8').split('\n')) {
-    const size = Number(line.slice(0, line.indexOf(' ')));
-    if (line.slice(line.indexOf(' ') + 1) !== name) kept.push([line, bytes.subarray(at, at + size)]);
-    at += size;
-  }
-  if (kept.length === 0 || at !== bytes.length) throw new Error(`${pack} is not a pack`);
-  fs.writeFileSync(pack, Buffer.concat([Buffer.from(kept.map(([line]) => line + '\n').join('') + '\n'),
-                                        ...kept.map(([, blob]) => blob)]));
+  const files = readPack(fs.readFileSync(pack));
+  const kept = files.filter(([file]) => file !== name);
+  if (kept.length !== files.length - 1) throw new Error(`${pack} has no ${name}`);
+  fs.writeFileSync(pack, writePack(kept));
 }
 
 let failed = 0;

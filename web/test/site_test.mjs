@@ -1,0 +1,233 @@
+// The site around the game: the picture's size while the game plays, on screens from
+// a phone's to a large monitor's; the phone's page (turn it, fullscreen); offline after
+// one visit and a new build replacing the old cache; the assets' pack checked; the
+// page stopping with a message where the emulation lacks what a mend needs.
+//
+//   node site_test.mjs SITE REPO
+//
+// SITE is build-web/site; REPO the repository (its asset manifest, web/site_files.py).
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {launch, serve, until} from './browser.mjs';
+import {readPack, writePack} from './pack.mjs';
+
+const [site, repo] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const kBeginLimitMs = 20000;
+const kPlayingMs = 1200;  // after the game's start, when it has set its video mode
+const kSettleMs = 300;    // after a resize, a few display frames
+const kCacheLimitMs = 20000;  // the worker starts 4 s after the page's load
+
+let failed = 0;
+const check = (what, ok, detail = '') => {
+  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failed++;
+};
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A copy of the site to change, served on its own port.
+function copySite() {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-site-'));
+  fs.cpSync(site, copy, {recursive: true});
+  return copy;
+}
+
+async function openPage(browser, url, viewport, lines) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('console', (message) => lines.push(message.text()));
+  await page.goto(url);
+  return page;
+}
+const begun = (lines) => until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kBeginLimitMs);
+const noticeText = (page) => page.evaluate(() => {
+  const notice = document.getElementById('notice');
+  return notice.style.display === 'block' ? notice.textContent : '';
+});
+
+// The picture as laid out: its box on the page and its computed size, the window's size,
+// and whether the page asks for the phone to be turned.
+const picture = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('game');
+  const box = canvas.getBoundingClientRect();
+  const style = getComputedStyle(canvas);
+  return {x: box.x, y: box.y, width: box.width, height: box.height,
+          styleWidth: style.width, styleHeight: style.height,
+          windowWidth: document.documentElement.clientWidth,
+          windowHeight: document.documentElement.clientHeight,
+          turn: getComputedStyle(document.getElementById('turn')).display !== 'none'};
+});
+const phone = (width, height) => ({width, height, isMobile: true, hasTouch: true});
+// Each screen and the picture it must show: the largest whole scale where 1x fits,
+// else the largest that fits; upright phones are asked to turn.
+const kScreens = [
+  {name: '1920x1080', viewport: {width: 1920, height: 1080}, width: 1536, height: 960},
+  {name: '2560x1440', viewport: {width: 2560, height: 1440}, width: 2304, height: 1440},
+  {name: '1280x720', viewport: {width: 1280, height: 720}, width: 768, height: 480},
+  {name: 'phone upright 390x844', viewport: phone(390, 844), width: 390, height: 243, turn: true},
+  {name: 'phone sideways 844x390', viewport: phone(844, 390), width: 624, height: 390},
+];
+function checkPicture(what, shown, want) {
+  const inside = shown.x >= 0 && shown.y >= 0 && shown.x + shown.width <= shown.windowWidth &&
+                 shown.y + shown.height <= shown.windowHeight;
+  check(`${what}: the picture is ${want.width}x${want.height}, whole inside the window`,
+        shown.width === want.width && shown.height === want.height && inside &&
+        shown.styleWidth === `${want.width}px` && shown.styleHeight === `${want.height}px` &&
+        shown.turn === !!want.turn,
+        `box ${shown.width}x${shown.height} at ${shown.x},${shown.y}, computed ` +
+        `${shown.styleWidth}x${shown.styleHeight}, window ${shown.windowWidth}x${shown.windowHeight}` +
+        `${shown.turn ? ', asks to turn' : ''}`);
+}
+
+const browser = await launch();
+const server = await serve(site);
+try {
+  // --- the picture's size while the game plays, and after each resize ------------
+  for (const first of [kScreens[0], kScreens[3]]) {
+    const lines = [];
+    const page = await openPage(browser, server.url, first.viewport, lines);
+    await begun(lines);
+    await pause(kPlayingMs);
+    checkPicture(`loaded at ${first.name}, playing`, await picture(page), first);
+    if (first === kScreens[0]) {
+      for (const screen of [...kScreens.slice(1), kScreens[0]]) {
+        await page.setViewport(screen.viewport);
+        await pause(kSettleMs);
+        checkPicture(`resized to ${screen.name}, playing`, await picture(page), screen);
+      }
+    } else {
+      // The fullscreen button: the whole page fullscreen, then a request to turn sideways.
+      await page.evaluate(() => {
+        window.hollowLocks = [];
+        if (screen.orientation) screen.orientation.lock = (to) => {
+          window.hollowLocks.push(to);
+          return Promise.resolve();
+        };
+      });
+      await page.tap('#fullscreen');
+      const locks = await until('fullscreen', () => page.evaluate(() =>
+        document.fullscreenElement === document.documentElement && window.hollowLocks.length &&
+        window.hollowLocks), 5000).catch(() => []);
+      check('the fullscreen button makes the page fullscreen and asks for landscape',
+            locks.length === 1 && locks[0] === 'landscape', JSON.stringify(locks));
+      await pause(kSettleMs);
+      checkPicture('fullscreen on the upright phone', await picture(page), first);
+      await page.tap('#fullscreen');
+      check('the button again leaves fullscreen',
+            await until('windowed', () => page.evaluate(() => !document.fullscreenElement), 5000)
+              .catch(() => false));
+    }
+    check(`${first.name}: the game plays on`, !(await noticeText(page)));
+    await page.close();
+  }
+
+  // --- offline after one visit; a new build replaces the cache ---------------------
+  {
+    const copy = copySite();
+    let cut = await serve(copy);
+    const url = cut.url;
+    const lines = [];
+    const page = await openPage(browser, url, phone(844, 390), lines);
+    await begun(lines);
+    const cached = await until('the site in the cache', () => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length ? names : null;
+    }), kCacheLimitMs).catch(() => null);
+    check('one visit fills the cache', cached !== null, JSON.stringify(cached));
+    await cut.close();
+    lines.length = 0;
+    await page.reload();
+    check('with the network cut the page comes back and the game begins',
+          await begun(lines).then(() => true, () => false) && !(await noticeText(page)),
+          lines.slice(-1).join(''));
+
+    // A new build: another page, listed by web/site_files.py as the build does.
+    fs.appendFileSync(path.join(copy, 'index.html'), '<!-- the next build -->\n');
+    execFileSync('python3', [path.join(repo, 'web/site_files.py'), copy,
+                             path.join(repo, 'web/site/service_worker.js')]);
+    const next = /hollow-orchard-[0-9a-f]+/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[0];
+    cut = await serve(copy, cut.port);
+    await page.reload();
+    const replaced = await until('the new cache alone', () => page.evaluate(async (want) => {
+      const names = await caches.keys();
+      if (names.length !== 1 || names[0] !== want) return null;
+      const index = await (await caches.open(want)).match('index.html');
+      return index && (await index.text()).includes('the next build') ? names : null;
+    }, next), kCacheLimitMs).catch(() => null);
+    check('a new build\'s files replace the old cache', replaced !== null,
+          JSON.stringify(await page.evaluate(() => caches.keys())));
+    await page.close();
+    await cut.close();
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+
+  // --- the pack: only the manifest's files, and every fault named on the page -----
+  {
+    const packed = readPack(fs.readFileSync(path.join(site, 'assets.pack'))).map(([name]) => name);
+    const manifest = [...fs.readFileSync(path.join(repo, 'src/shell/asset_manifest.h'), 'utf8')
+      .matchAll(/\b(?:font|image|sound)File\(\s*"([^"]+)"/g)].map((match) => match[1]).sort();
+    check('the pack holds the asset manifest\'s files and no others',
+          JSON.stringify(packed) === JSON.stringify(manifest), `${packed.length} files`);
+
+    // Without its worker: a faulty site caches nothing, and no worker comes and goes.
+    const copy = copySite();
+    fs.rmSync(path.join(copy, 'sw.js'));
+    const good = fs.readFileSync(path.join(copy, 'assets.pack'));
+    const files = readPack(good);
+    const damaged = Buffer.from(good);
+    const [victim] = files[files.length - 1];
+    damaged[good.length - 40] ^= 0xff;  // inside the last file
+    const kFaults = [
+      {name: 'cut short', bytes: good.subarray(0, good.length >> 1), says: 'assets.pack is cut short'},
+      {name: 'damaged', bytes: damaged, says: `assets.pack is damaged: ${victim} fails its checksum`},
+      {name: 'not a pack', bytes: fs.readFileSync(path.join(copy, 'index.html')),
+       says: 'assets.pack is not this game\'s asset pack'},
+      {name: 'with bytes after its end', bytes: Buffer.concat([good, Buffer.from('more')]),
+       says: 'assets.pack does not end as its index says'},
+      {name: 'naming a file outside', bytes: writePack([['../elsewhere', Buffer.from('x')]]),
+       says: 'assets.pack names a file it may not hold: "../elsewhere"'},
+    ];
+    const faulty = await serve(copy);
+    for (const fault of kFaults) {
+      fs.writeFileSync(path.join(copy, 'assets.pack'), fault.bytes);
+      const page = await openPage(browser, faulty.url, {width: 1024, height: 640}, []);
+      const message = await until('a notice', () => noticeText(page), kBeginLimitMs).catch(() => '');
+      check(`a pack ${fault.name} is named on the page`, message.includes(fault.says), message);
+      await page.close();
+    }
+    await faulty.close();
+
+    // --- an emulation without what a mend relies on ---------------------------------
+    // The built script changed as another Emscripten's could differ: a function renamed,
+    // a field its player reads under another name.
+    fs.writeFileSync(path.join(copy, 'assets.pack'), good);
+    const script = path.join(copy, 'hollow-orchard.js');
+    const source = fs.readFileSync(script, 'utf8');
+    const kOtherEmulations = [
+      {find: '},playWebAudio:function(', put: '},playSoundOnTheWeb:function(',
+       says: 'SDL emulation has no SDL.playWebAudio,'},
+      {find: 'var webAudio=audio.resource.webAudio;', put: 'var webAudio=audio.source.webAudio;',
+       says: 'SDL emulation has no SDL.playWebAudio reading audio.resource.webAudio,'},
+    ];
+    const lacking = await serve(copy);
+    for (const other of kOtherEmulations) {
+      const parts = source.split(other.find);
+      check(`the built script has "${other.find}" once`, parts.length === 2);
+      fs.writeFileSync(script, parts.join(other.put));
+      const page = await openPage(browser, lacking.url, {width: 1024, height: 640}, []);
+      const message = await until('a notice', () => noticeText(page), kBeginLimitMs).catch(() => '');
+      check(`an emulation without what a mend needs stops the page, named (${other.says})`,
+            message.includes(other.says), message);
+      await page.close();
+    }
+    await lacking.close();
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`site: ${failed ? `${failed} FAILED` : 'all passed'}`);
+process.exit(failed ? 1 : 0);
