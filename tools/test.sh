@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # Everything the stages in tools/test.d use too, so they find nothing missing.
-hollow_setup playing testing packaging
+hollow_setup playing testing packaging fuzzing
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 build="$HOLLOW_ROOT/build-tests"
