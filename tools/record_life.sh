@@ -26,14 +26,21 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "no game window" >&2; exit 1; }
 xdotool windowfocus --sync "$window"
-# Presses and holds of a player's lengths, from a fixed seed so runs are alike.
+# Quick taps through the title card and on LIFE while the clock's hand is still on it,
+# and through the birth; then presses and holds of a player's lengths, from a fixed
+# seed so runs are alike, with bursts of quick taps now and then.
+tap() { xdotool keydown x; sleep 0.05; xdotool keyup x; sleep 0.1; }
 RANDOM=17
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ] && kill -0 "$pid" 2>/dev/null; do
-  xdotool keydown x
-  sleep "0.$((RANDOM % 5 + 1))"
-  xdotool keyup x
-  sleep "0.$((RANDOM % 9 + 1))"
+  if [ $((SECONDS % 40)) -lt 12 ]; then
+    tap
+  else
+    xdotool keydown x
+    sleep "0.$((RANDOM % 5 + 1))"
+    xdotool keyup x
+    sleep "0.$((RANDOM % 9 + 1))"
+  fi
 done
 xdotool key Escape
 wait "$pid" || true

@@ -59,8 +59,10 @@ std::string payloadOf(const Demo& demo) {
     putVarint(out, demo.frames);
     putVarint(out, demo.shownFrom);
     putWord(out, demo.scoreBits);
-    putVarint(out, static_cast<std::uint32_t>(demo.clockSlips.size()));
-    for (std::int32_t slip : demo.clockSlips) putVarint(out, zigzag(slip));
+    for (const std::vector<std::int32_t>* slips : {&demo.frameSlips, &demo.clockSlips}) {
+        putVarint(out, static_cast<std::uint32_t>(slips->size()));
+        for (std::int32_t slip : *slips) putVarint(out, zigzag(slip));
+    }
     putVarint(out, static_cast<std::uint32_t>(demo.inputs.size()));
     std::uint32_t frame = 0;
     for (const Demo::Input& input : demo.inputs) {
@@ -137,12 +139,15 @@ std::string readPayload(const std::string& payload, Demo* demo) {
     if (!in.word(&demo->scoreBits)) return "its score";
     std::uint32_t count = 0;
     const std::uint32_t readingLimit = (demo->frames + 1) * kReadingsPerFrame;
-    if (!in.count(&count, readingLimit, 1)) return "its clock readings";
-    demo->clockSlips.resize(count);
-    for (std::int32_t& slip : demo->clockSlips) {
-        std::uint32_t coded = 0;
-        if (!in.varint(&coded)) return "its clock readings";
-        slip = unzigzag(coded);
+    for (std::vector<std::int32_t>* slips : {&demo->frameSlips, &demo->clockSlips}) {
+        const std::uint32_t limit = slips == &demo->frameSlips ? demo->frames : readingLimit;
+        if (!in.count(&count, limit, 1)) return "its clock readings";
+        slips->resize(count);
+        for (std::int32_t& slip : *slips) {
+            std::uint32_t coded = 0;
+            if (!in.varint(&coded)) return "its clock readings";
+            slip = unzigzag(coded);
+        }
     }
     if (!in.count(&count, demo->frames * kInputsPerFrame, 2)) return "its inputs";
     demo->inputs.resize(count);
@@ -208,9 +213,9 @@ bool Demo::operator==(const Demo& other) const {
     };
     return gameVersion == other.gameVersion && seed == other.seed && shownFrom == other.shownFrom &&
            frames == other.frames && scoreBits == other.scoreBits &&
-           clockSlips == other.clockSlips && inputs.size() == other.inputs.size() && sameInputs() &&
-           soundEnds == other.soundEnds && checkpoints.size() == other.checkpoints.size() &&
-           sameCheckpoints();
+           frameSlips == other.frameSlips && clockSlips == other.clockSlips &&
+           inputs.size() == other.inputs.size() && sameInputs() && soundEnds == other.soundEnds &&
+           checkpoints.size() == other.checkpoints.size() && sameCheckpoints();
 }
 
 std::string encodeDemo(const Demo& demo) {

@@ -25,8 +25,10 @@ struct Demo {
     std::uint32_t frames = 0;     // main-loop turns played, the last one included
     std::uint32_t scoreBits = 0;  // the director's score after the last frame, as a float's bits
     // Each reading of the game clock less its prediction: the reading before, plus
-    // one frame's budget for a frame's first reading.
-    std::vector<std::int32_t> clockSlips;
+    // one frame's budget for a frame's first reading. A frame's first readings carry
+    // nearly all the news (how long the frame took), so they are kept apart.
+    std::vector<std::int32_t> frameSlips;  // each frame's first reading
+    std::vector<std::int32_t> clockSlips;  // every other reading
     std::vector<Input> inputs;
     // The count of the main thread's looks at a closing sound, from the start, at
     // each look that first saw a sound had ended.

@@ -75,14 +75,17 @@ void DemoPlayback::beginFrame(std::uint32_t turn) {
 }
 
 Uint32 DemoPlayback::ticks() {
-    if (nextSlip >= demo.clockSlips.size()) {
+    const std::vector<std::int32_t>& slips = firstInFrame ? demo.frameSlips : demo.clockSlips;
+    std::size_t& next = firstInFrame ? nextFrameSlip : nextSlip;
+    if (next >= slips.size()) {
         ranOut = true;
         return predicted;
     }
     if (firstInFrame) predicted += kFrameMs;  // as the recording predicted it
     firstInFrame = false;
-    predicted += static_cast<Uint32>(demo.clockSlips[nextSlip]);
-    if (nextSlip++ == 0) firstReading = predicted;
+    predicted += static_cast<Uint32>(slips[next++]);
+    if (!read) firstReading = predicted;
+    read = true;
     if (shown) {
         // Waits until as much real time has passed as the recorded clock says.
         const Uint32 due = predicted - shownFromReading;

@@ -67,7 +67,9 @@ class DemoPlayback : public Clock,
     bool ranOut = false;
     bool stopRequested = false;
     bool realEventsDrained = false;
+    std::size_t nextFrameSlip = 0;
     std::size_t nextSlip = 0;
+    bool read = false;
     std::size_t nextInput = 0;
     std::size_t nextEnd = 0;
     std::uint32_t looks = 0;

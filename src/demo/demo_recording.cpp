@@ -78,8 +78,10 @@ void DemoRecording::uninstall() {
 Uint32 DemoRecording::ticks() {
     const Uint32 now = realClock.ticks();
     if (firstInFrame) predicted += kFrameMs;  // a frame's first reading: one frame on
+    if (!full)
+        (firstInFrame ? demo.frameSlips : demo.clockSlips)
+            .push_back(static_cast<std::int32_t>(now - predicted));
     firstInFrame = false;
-    if (!full) demo.clockSlips.push_back(static_cast<std::int32_t>(now - predicted));
     predicted = now;
     return now;
 }
@@ -112,8 +114,9 @@ bool DemoRecording::look(ClosingSound& sound) {
 }
 
 DemoRecording::Mark DemoRecording::markNow(const DungeonMaster& director) const {
-    return Mark{demo.frames,           demo.clockSlips.size(),  demo.inputs.size(),
-                demo.soundEnds.size(), demo.checkpoints.size(), bitsOf(director.score)};
+    return Mark{demo.frames,           demo.frameSlips.size(), demo.clockSlips.size(),
+                demo.inputs.size(),    demo.soundEnds.size(),  demo.checkpoints.size(),
+                bitsOf(director.score)};
 }
 
 void DemoRecording::frameRan(bool ran, const DungeonMaster& director) {
@@ -151,6 +154,7 @@ Demo DemoRecording::cutAt(const Mark& mark, std::uint32_t shownFrom) const {
     cut.frames = mark.frames;
     cut.shownFrom = shownFrom;
     cut.scoreBits = mark.scoreBits;
+    cut.frameSlips.assign(demo.frameSlips.begin(), demo.frameSlips.begin() + mark.frameSlips);
     cut.clockSlips.assign(demo.clockSlips.begin(), demo.clockSlips.begin() + mark.slips);
     cut.inputs.assign(demo.inputs.begin(), demo.inputs.begin() + mark.inputs);
     cut.soundEnds.assign(demo.soundEnds.begin(), demo.soundEnds.begin() + mark.soundEnds);

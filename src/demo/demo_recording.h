@@ -42,7 +42,7 @@ class DemoRecording : public Clock, public Events, public SoundEndWatch {
     // Where each part of the demo stood after a frame, to cut the demo there.
     struct Mark {
         std::uint32_t frames = 0;
-        std::size_t slips = 0, inputs = 0, soundEnds = 0, checkpoints = 0;
+        std::size_t frameSlips = 0, slips = 0, inputs = 0, soundEnds = 0, checkpoints = 0;
         std::uint32_t scoreBits = 0;
     };
     Mark markNow(const DungeonMaster& director) const;

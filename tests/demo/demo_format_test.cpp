@@ -13,6 +13,7 @@ Demo smallDemo() {
     demo.frames = 130;
     demo.shownFrom = 12;
     demo.scoreBits = 0x42F60000u;  // 123.0f
+    demo.frameSlips = {0, 1, 0, 0, -1, 5};
     demo.clockSlips = {40, 0, 0, 2, 0, 1, -3, 0, 16, 0, 0, 0, 17, 2147483647, -2147483647 - 1};
     demo.inputs = {{0, Demo::Edge::Press},
                    {0, Demo::Edge::Release},
@@ -77,9 +78,9 @@ TEST(DemoFormat, RefusesBadBytesSayingWhatIsWrong) {
     futureFormat[4] = 2;
     std::string hugeDeclared = good;
     putWord(hugeDeclared, packedAt(good) - 8, 0xFFFFFFF0u);
-    // Sound ends count 1, then a step of 0: looks must increase.
+    // No readings nor inputs, sound ends count 1, then a step of 0: looks must increase.
     const std::string zeroStep =
-        std::string("\x01\x02\x00\x00\x00\x00\x00", 7) + std::string("\x00\x00\x01\x00\x00", 5);
+        std::string("\x01\x02\x00\x00\x00\x00\x00", 7) + std::string("\x00\x00\x00\x01\x00", 5);
     const struct {
         const char* name;
         std::string bytes;
