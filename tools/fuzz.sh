@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 hollow_setup playing fuzzing
 seconds="${1:-60}"
-build="$HOLLOW_ROOT/build-fuzz"
+build="${HOLLOW_FUZZ_BUILD:-$HOLLOW_ROOT/build-fuzz}"
 fuzz="$HOLLOW_ROOT/tests/fuzz"
 CXX=clang++ cmake -S "$HOLLOW_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHOLLOW_TESTS=OFF -DHOLLOW_FUZZ=ON -DHOLLOW_WERROR=ON >/dev/null
