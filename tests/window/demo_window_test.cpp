@@ -25,6 +25,7 @@ constexpr int kLiveShots = 6;
 constexpr int kLiveShotEveryMs = 400;
 // Screenshots take their time on a loaded machine; the pictures' moments agree within this.
 constexpr long kMomentToleranceMs = 3000;
+constexpr long kEndToleranceMs = 1500;
 
 void pause(int ms) {
     std::this_thread::sleep_for(milliseconds(ms));
@@ -124,6 +125,7 @@ TEST_F(DemoWindow, ALifePlayedForRealChecksAndPlaysBackTheSamePictures) {
     }
     for (int i = 0; i < 8; ++i) display.tap(window, "x");
     pause(1500);
+    const long liveEndMs = sinceMs(cardSeen);
     display.tap(window, "Escape");
     const ProcessResult liveRun = game->wait(kExitLimitMs);
     ASSERT_EQ(liveRun.exitCode, 0) << liveRun.output;
@@ -147,23 +149,39 @@ TEST_F(DemoWindow, ALifePlayedForRealChecksAndPlaysBackTheSamePictures) {
         SDL_Surface* shot = display.screenshot(window);
         if (shot != nullptr) played.push_back({shot, sinceMs(playStart)});
     }
+    const long playedEndMs = sinceMs(playStart);
     const ProcessResult playedRun = game->wait(kExitLimitMs);
     EXPECT_EQ(playedRun.exitCode, 0) << playedRun.output;
 
-    // Each live picture is among the played ones, in the same order; the card's first
-    // playback picture anchors the times, which agree within the screenshots' own pace.
+    // Each live picture is among the played ones, in the same order and at the same
+    // moment: the first one (the card's first lit block) anchors the times; a picture that
+    // stayed a while is matched with the played one nearest its moment.
     std::size_t from = 0;
-    long anchor = -1;
+    long anchor = 0;
+    long firstMatchMs = 0;
     for (std::size_t i = 0; i < live.size(); ++i) {
         SCOPED_TRACE("live picture " + std::to_string(i) + " at " + std::to_string(live[i].atMs) +
                      " ms");
-        std::size_t match = from;
-        while (match < played.size() && !samePicture(live[i].surface, played[match].surface))
-            ++match;
-        ASSERT_LT(match, played.size()) << "not among " << played.size() << " played pictures";
-        if (anchor < 0) anchor = played[match].atMs - live[i].atMs;
-        EXPECT_LE(std::labs(played[match].atMs - live[i].atMs - anchor), kMomentToleranceMs);
-        from = match;
+        std::size_t best = played.size();
+        for (std::size_t j = from; j < played.size(); ++j) {
+            if (!samePicture(live[i].surface, played[j].surface)) continue;
+            if (i == 0) {
+                best = j;
+                break;
+            }
+            const long off = std::labs(played[j].atMs - live[i].atMs - anchor);
+            if (best == played.size() || off < std::labs(played[best].atMs - live[i].atMs - anchor))
+                best = j;
+        }
+        ASSERT_LT(best, played.size()) << "not among " << played.size() << " played pictures";
+        if (i == 0) {
+            anchor = played[best].atMs - live[i].atMs;
+            firstMatchMs = played[best].atMs;
+        }
+        EXPECT_LE(std::labs(played[best].atMs - live[i].atMs - anchor), kMomentToleranceMs);
+        from = best;
     }
+    // And it lasts as long as the live run did from the card on: it is real time.
+    EXPECT_GE(playedEndMs - firstMatchMs, liveEndMs - live.front().atMs - kEndToleranceMs);
 }
 }  // namespace
