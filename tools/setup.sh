@@ -15,7 +15,8 @@ HOLLOW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 declare -gA HOLLOW_GROUPS=(
   # Build and run the game (tools/play.sh).
   [playing]="g++ make cmake pkg-config
-             libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev"
+             libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
+             zlib1g-dev"
   # The test suite: GoogleTest; real windows under Xvfb, driven by xdotool,
   # photographed by ImageMagick's import and managed by the tests' own window
   # manager (Xlib); valgrind in the sanitizer stage; and Google Benchmark, as the
@@ -26,6 +27,8 @@ declare -gA HOLLOW_GROUPS=(
   # The .deb: cpack's DEB generator runs file and dpkg-shlibdeps; dpkg-buildflags
   # gives the hardening flags; the metadata and the package are checked.
   [packaging]="dpkg-dev file lintian desktop-file-utils appstream"
+  # tools/fuzz.sh: libFuzzer and the sanitizers' runtimes come with Debian's clang.
+  [fuzzing]="clang libclang-rt-14-dev"
 )
 
 # Prints the packages of the named groups, each once, in order.

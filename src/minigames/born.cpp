@@ -74,7 +74,7 @@ void Born::playDilationSound() {
 
 void Born::update(Uint32) {
     if (bornStarted) {
-        if (birth.finished) director->minigameEnded(this);
+        if (birth.ended()) director->minigameEnded(this);
         return;
     }
     if (contractions >= kMaxContractions) {

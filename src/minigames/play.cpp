@@ -159,7 +159,7 @@ void Play::handleInput() {
 
 void Play::update(Uint32) {
     if (crashed) {
-        if (crash.finished) director->minigameEnded(this);
+        if (crash.ended()) director->minigameEnded(this);
         return;
     }
     const Uint32 now = ticksNow();

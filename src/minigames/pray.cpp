@@ -159,7 +159,7 @@ void Pray::completePrayer() {
 }
 
 void Pray::update(Uint32) {
-    if (prayer.finished) {
+    if (prayer.ended()) {
         director->minigameEnded(this);
         return;
     }

@@ -4,6 +4,7 @@ namespace {
 MixerAudio mixerAudio;
 Audio* current = &mixerAudio;
 constexpr int kNoTimeLimit = -1;
+SoundEndWatch* endWatch = nullptr;
 }  // namespace
 
 int MixerAudio::play(int channel, Mix_Chunk* chunk, int loops) {
@@ -31,9 +32,18 @@ void useAudio(Audio* audio) {
     current = audio != nullptr ? audio : &mixerAudio;
 }
 
+void watchSoundEnds(SoundEndWatch* watch) {
+    endWatch = watch;
+}
+
 void ClosingSound::reset() {
     channel.store(-1);
     finished.store(false);
+    endSeen = false;
+}
+
+bool ClosingSound::ended() {
+    return endWatch != nullptr ? endWatch->look(*this) : finished.load();
 }
 
 void ClosingSound::channelFinished(int finishedChannel) {

@@ -35,11 +35,28 @@ inline int playSound(Mix_Chunk* chunk) {
     return gameAudio().play(kFirstFreeChannel, chunk, 0);
 }
 
+struct ClosingSound;
+
+// Sees every look of the main thread at a closing sound's end. A demo records the
+// look that first saw an end, and on playback makes that same look see it: on a real
+// sound card the end arrives at a moment no clock predicts.
+class SoundEndWatch {
+  public:
+    virtual ~SoundEndWatch() = default;
+    // What the look sees; `sound.finished` is what the mixer has said.
+    virtual bool look(ClosingSound& sound) = 0;
+};
+void watchSoundEnds(SoundEndWatch* watch);  // null: a look reads the mixer's flag alone
+
 // A closing sound whose end moves a screen on. The mixer's thread reports the
 // finished channel; the main thread polls `finished`. Both values are atomic.
 struct ClosingSound {
     std::atomic<int> channel{-1};
     std::atomic<bool> finished{false};
+    bool endSeen = false;  // main thread only: the watch's note that this visit's end was seen
+
+    // The main thread's look: has the sound ended?
+    bool ended();
 
     // Channel first, then the flag, so a late notice from an earlier visit cannot count.
     void reset();

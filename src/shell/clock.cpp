@@ -3,6 +3,7 @@
 namespace {
 SdlClock sdlClock;
 Clock* current = &sdlClock;
+Clock* pacing = nullptr;
 }  // namespace
 
 Clock& gameClock() {
@@ -11,4 +12,12 @@ Clock& gameClock() {
 
 void useClock(Clock* clock) {
     current = clock != nullptr ? clock : &sdlClock;
+}
+
+Clock& pacingClock() {
+    return pacing != nullptr ? *pacing : *current;
+}
+
+void usePacingClock(Clock* clock) {
+    pacing = clock;
 }

@@ -20,6 +20,11 @@ class SdlClock : public Clock {
 Clock& gameClock();
 void useClock(Clock* clock);  // null restores SDL's clock
 
+// The clock the main loop paces its frames with. What the game does never depends on
+// its readings, so a demo keeps only the game clock's. By default the game clock.
+Clock& pacingClock();
+void usePacingClock(Clock* clock);  // null: the game clock
+
 inline Uint32 ticksNow() {
     return gameClock().ticks();
 }

@@ -12,6 +12,7 @@
 #include "shell/clock.h"
 #include "shell/desktop_window.h"
 #include "shell/disposal_queue.h"
+#include "shell/events.h"
 #include "shell/game_log.h"
 #include "shell/sdl_setup.h"
 #include "shell/stop_signals.h"
@@ -33,7 +34,8 @@ bool loopShouldRun() {
 
 void readEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    Events& events = gameEvents();
+    while (events.poll(&event)) {
         if (isFullscreenToggle(event)) toggleFullscreen(director->screen);
         if (applyInputEvent(event, *button)) quitRequested = true;
     }
@@ -86,8 +88,8 @@ bool runFrame() {
         loopEnded = true;
         return false;
     }
-    Clock& clock = gameClock();
-    const Uint32 frameStart = clock.ticks();
+    Clock& pacing = pacingClock();
+    const Uint32 frameStart = pacing.ticks();
     readEvents();
     if (quitRequested) {
         loopEnded = true;
@@ -95,7 +97,7 @@ bool runFrame() {
     }
     armCurrentScreen();
     director->current->handleInput();
-    const Uint32 now = clock.ticks();
+    const Uint32 now = gameClock().ticks();
     director->update(now - lastUpdateTicks);
     lastUpdateTicks = now;
     if (!loopShouldRun()) {
@@ -104,7 +106,7 @@ bool runFrame() {
     }
     director->draw();
     button->clearEdges();
-    paceFrame(frameStart, clock, *disposalQueue);
+    paceFrame(frameStart, pacing, *disposalQueue);
     return true;
 }
 

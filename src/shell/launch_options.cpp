@@ -25,6 +25,28 @@ LaunchOptions refuse(const std::string& complaint) {
     return refused;
 }
 
+// The options that take a file, each naming what it does with it.
+struct FileOption {
+    const char* name;
+    LaunchOptions::Action action;
+};
+constexpr FileOption kFileOptions[] = {
+    {"--record", LaunchOptions::Action::Play},
+    {"--play", LaunchOptions::Action::WatchDemo},
+    {"--check", LaunchOptions::Action::CheckDemo},
+};
+
+// The file option `arg` names, with its value from `=` or the next argument.
+const FileOption* fileOptionOf(const char* arg) {
+    for (const FileOption& option : kFileOptions) {
+        const std::size_t length = std::strlen(option.name);
+        if (std::strncmp(arg, option.name, length) == 0 &&
+            (arg[length] == '\0' || arg[length] == '='))
+            return &option;
+    }
+    return nullptr;
+}
+
 std::string badScale(const char* value) {
     return std::string("invalid scale '") + value + "' (a whole number from " +
            std::to_string(kMinWindowScale) + " to " + std::to_string(kMaxWindowScale) + ")";
@@ -35,6 +57,8 @@ LaunchOptions parseLaunchOptions(int argc, const char* const* argv) {
     LaunchOptions options;
     bool help = false;
     bool version = false;
+    const FileOption* fileOption = nullptr;
+    std::string file;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const std::size_t scaleLength = std::strlen(kScaleOption);
@@ -53,14 +77,34 @@ LaunchOptions parseLaunchOptions(int argc, const char* const* argv) {
             const char* value = arg + scaleLength + 1;
             options.window.scale = scaleFrom(value);
             if (options.window.scale == 0) return refuse(badScale(value));
+        } else if (const FileOption* option = fileOptionOf(arg)) {
+            if (fileOption != nullptr)
+                return refuse(std::string("options '") + fileOption->name + "' and '" +
+                              option->name + "' cannot be used together");
+            fileOption = option;
+            const char* equals = std::strchr(arg, '=');
+            if (equals != nullptr) {
+                file = equals + 1;
+            } else if (i + 1 < argc) {
+                file = argv[++i];
+            }
+            if (file.empty())
+                return refuse(std::string("option '") + option->name + "' needs a file");
         } else if (arg[0] == '-') {
             return refuse(std::string("unknown option '") + arg + "'");
         } else {
             return refuse(std::string("unexpected argument '") + arg + "'");
         }
     }
-    if (help) options.action = LaunchOptions::Action::Help;
-    else if (version) options.action = LaunchOptions::Action::Version;
+    if (help) {
+        options.action = LaunchOptions::Action::Help;
+    } else if (version) {
+        options.action = LaunchOptions::Action::Version;
+    } else if (fileOption != nullptr) {
+        options.action = fileOption->action;
+        (fileOption->action == LaunchOptions::Action::Play ? options.recordPath
+                                                           : options.demoPath) = file;
+    }
     return options;
 }
 
@@ -71,13 +115,23 @@ const char* helpText() {
            "  --scale N      show the 768x480 picture N times as large (1 to 8); by\n"
            "                 default the largest that fits in three quarters of the desktop\n"
            "  --fullscreen   start fullscreen, the picture letterboxed\n"
+           "  --record FILE  keep every life of this run in the demo FILE when the game ends\n"
+           "  --play FILE    show the demo FILE in real time from its first LIFE card;\n"
+           "                 Escape stops it\n"
+           "  --check FILE   play the demo FILE unseen at full speed; print its final score\n"
+           "                 and exit 0 if every checkpoint held, 1 if it went out of step\n"
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n"
            "\n"
            "Keys: X or Z (or joystick button 0) is the button; Escape (or joystick\n"
            "button 6) quits; F11 or Alt+Enter switches between window and fullscreen.\n"
            "The game reads assets/ from, and writes its log omrel.log into, the\n"
-           "working directory.\n";
+           "working directory. Without --record it keeps the last life a player finished\n"
+           "there as last-life.demo. A demo that cannot be read is refused with status 2.\n";
+}
+
+const char* gameVersion() {
+    return HOLLOW_VERSION;
 }
 
 const char* versionText() {

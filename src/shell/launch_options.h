@@ -14,10 +14,12 @@ struct WindowRequest {
 
 // What the command line asks for.
 struct LaunchOptions {
-    enum class Action { Play, Help, Version, Refuse };
+    enum class Action { Play, WatchDemo, CheckDemo, Help, Version, Refuse };
     Action action = Action::Play;
     WindowRequest window;
-    std::string complaint;  // for Refuse: the one line that says what was wrong
+    std::string recordPath;  // Play: where every life of the run goes ("" for last-life.demo)
+    std::string demoPath;    // WatchDemo and CheckDemo: the demo
+    std::string complaint;   // for Refuse: the one line that says what was wrong
 };
 
 LaunchOptions parseLaunchOptions(int argc, const char* const* argv);
@@ -25,3 +27,5 @@ LaunchOptions parseLaunchOptions(int argc, const char* const* argv);
 // The texts --help and --version print.
 const char* helpText();
 const char* versionText();
+// The project's version alone ("1.0.0"), as a demo names the game that made it.
+const char* gameVersion();

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "demo/demo_runs.h"
 #include "shell/desktop_window.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
@@ -18,9 +19,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s; see '%s --help'\n", kProgramName,
                          options.complaint.c_str(), kProgramName);
             return kUsageExitStatus;
+        case LaunchOptions::Action::CheckDemo:
+            return runDemo(options.demoPath, DemoView::Check);
+        case LaunchOptions::Action::WatchDemo:
+            requestWindow(options.window);
+            return runDemo(options.demoPath, DemoView::Watch);
         case LaunchOptions::Action::Play:
             break;
     }
     requestWindow(options.window);
-    return runGame(static_cast<unsigned>(std::time(nullptr)));
+    return runRecordedGame(static_cast<unsigned>(std::time(nullptr)), options.recordPath);
 }

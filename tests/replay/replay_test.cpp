@@ -80,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Replays, CommittedReplay, testing::ValuesIn(committedRe
 // never played as no input.
 TEST(ReplayReader, RefusesWhatItDoesNotKnowWithFileLineAndWord) {
     struct {
-        const char* text;
+        std::string text;
         const char* error;
     } const cases[] = {
         {"seed 7\nat 100 press\nend 900\n", ""},
-        {"# a note\n\nseed 7\nat 100 joy 0 down\nat 200 joy 6 up\nat 300 escape\n", ""},
+        {"# a note\n\nseed 7\nat 100 joy 0 down\nat 200 joy 6 up\nat 300 escape\nend 400\n", ""},
         {"seed 7\nat 100 presss\n", "t.replay:2: unknown input 'presss'"},
         {"seed 7\nwait 100\n", "t.replay:2: unknown directive 'wait'"},
         {"seed 7\nat 100 press now\n", "t.replay:2: unknown input 'press now'"},
@@ -93,6 +93,17 @@ TEST(ReplayReader, RefusesWhatItDoesNotKnowWithFileLineAndWord) {
         {"seed 7\nat -5 press\n", "t.replay:2: not a number '-5'"},
         {"seed 7 8\n", "t.replay:1: unknown word '8'"},
         {"seed 7\nat 1 press\nat 2 presss\nat 3 relese\n", "t.replay:3: unknown input 'presss'"},
+        // Limits: a trace that would play for ever, or that is not a trace's text.
+        {"seed 7\nat 100 escape\n", "t.replay: no 'end' line"},
+        {"seed 7\nend 0\n", "t.replay:2: end out of range '0'"},
+        {"seed 7\nend 7200001\n", "t.replay:2: end out of range '7200001'"},
+        {"seed 7\nat 7200001 press\nend 9\n", "t.replay:2: time out of range '7200001'"},
+        {"seed 7\nat 1 press\x01\nend 9\n", "t.replay:2: not text"},
+        {std::string("seed 7\nat 1 press\0\nend 9\n", 25), "t.replay:2: not text"},
+        {"seed 7\n# 2345678901234567890123456789012345678901234567890123456789012345678901234567890"
+         "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678"
+         "901234567890123456789012345678901234567890\nend 9\n",
+         "t.replay:2: line too long"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.text);

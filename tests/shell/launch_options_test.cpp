@@ -41,6 +41,28 @@ TEST(LaunchOptions, ReadTheCommandLineAsTheHelpSaysOrRefuseIt) {
         {{"-x"}, Action::Refuse, 0, false, "unknown option '-x'"},
         {{"--help", "--bogus"}, Action::Refuse, 0, false, "unknown option '--bogus'"},
         {{"save.dat"}, Action::Refuse, 0, false, "unexpected argument 'save.dat'"},
+        {{"--record", "a.demo", "--scale", "2"}, Action::Play, 2, false, ""},
+        {{"--play", "a.demo", "--fullscreen"}, Action::WatchDemo, 0, true, ""},
+        {{"--check=a.demo"}, Action::CheckDemo, 0, false, ""},
+        {{"--help", "--play", "a.demo"}, Action::Help, 0, false, ""},
+        {{"--record"}, Action::Refuse, 0, false, "option '--record' needs a file"},
+        {{"--play="}, Action::Refuse, 0, false, "option '--play' needs a file"},
+        {{"--play", "a.demo", "--check", "a.demo"},
+         Action::Refuse,
+         0,
+         false,
+         "options '--play' and '--check' cannot be used together"},
+        {{"--record", "b.demo", "--play", "a.demo"},
+         Action::Refuse,
+         0,
+         false,
+         "options '--record' and '--play' cannot be used together"},
+        {{"--check", "a.demo", "--check", "a.demo"},
+         Action::Refuse,
+         0,
+         false,
+         "options '--check' and '--check' cannot be used together"},
+        {{"--recording", "a.demo"}, Action::Refuse, 0, false, "unknown option '--recording'"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -55,6 +77,25 @@ TEST(LaunchOptions, ReadTheCommandLineAsTheHelpSaysOrRefuseIt) {
             EXPECT_EQ(options.window.scale, c.scale);
             EXPECT_EQ(options.window.fullscreen, c.fullscreen);
         }
+    }
+}
+// Each file option hands its file to the run it starts, and to that run alone.
+TEST(LaunchOptions, FileOptionsKeepTheirFile) {
+    const struct {
+        std::vector<const char*> args;
+        const char* recordPath;
+        const char* demoPath;
+    } cases[] = {
+        {{"--record", "runs/a.demo"}, "runs/a.demo", ""},
+        {{"--record=-odd name.demo"}, "-odd name.demo", ""},
+        {{"--play", "b.demo"}, "", "b.demo"},
+        {{"--check=c.demo"}, "", "c.demo"},
+        {{}, "", ""},
+    };
+    for (const auto& c : cases) {
+        const LaunchOptions options = parse(c.args);
+        EXPECT_EQ(options.recordPath, c.recordPath);
+        EXPECT_EQ(options.demoPath, c.demoPath);
     }
 }
 }  // namespace

@@ -133,7 +133,8 @@ void XDisplay::tap(const std::string& window, const char* key) const {
 
 SDL_Surface* XDisplay::screenshot(const std::string& window) const {
     std::remove(shotPath.c_str());  // a shot that failed must not show an older one
-    run("import -window " + window + " png:" + shotPath);
+    // import waits for good on a window that closes under it.
+    run("timeout 10 import -window " + window + " png:" + shotPath);
     return IMG_Load(shotPath.c_str());
 }
 

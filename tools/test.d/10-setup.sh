@@ -62,7 +62,7 @@ group() { hollow_group_packages "$@" | words; }
 
 playing="$(group playing)"
 # Everything of the other groups that playing does not need itself.
-tools_only="$(comm -23 <(group testing benchmarking packaging) <(echo "$playing"))"
+tools_only="$(comm -23 <(group testing benchmarking packaging fuzzing) <(echo "$playing"))"
 bare=""
 with_playing="$(echo $playing)"
 
@@ -81,7 +81,7 @@ while read -r script needs; do
   check "$script would install nothing already there" \
     test -z "$(comm -12 <(echo "$wanted") <(echo "$playing"))"
 done <<'EOF'
-test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream
+test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-14-dev
 bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
 EOF
 check "a dry run neither updates nor installs" test ! -s "$calls"

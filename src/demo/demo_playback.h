@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+
+#include "demo/demo.h"
+#include "shell/audio.h"
+#include "shell/clock.h"
+#include "shell/display.h"
+#include "shell/events.h"
+
+// Plays a demo back through the game's seams: the game clock gives the recorded readings,
+// the events the recorded edges, the closing sounds end at the recorded looks.
+// Unseen, it runs at full speed in silence; seen, at the pace the readings were
+// taken, with sound, in the window.
+class DemoPlayback : public Clock,
+                     public Events,
+                     public SoundEndWatch,
+                     public Audio,
+                     public Display {
+  public:
+    explicit DemoPlayback(const Demo& demo);
+    ~DemoPlayback() override;
+    DemoPlayback(const DemoPlayback&) = delete;
+    DemoPlayback& operator=(const DemoPlayback&) = delete;
+
+    void install();
+    void uninstall();
+    // From now on in real time, heard and shown.
+    void show();
+
+    void beginFrame(std::uint32_t frame);
+    // True once the game read the clock more often than the recording did: the
+    // recorded run stopped there (a stop signal mid-frame), or the demo went out of step.
+    bool readingsRanOut() const { return ranOut; }
+    // The demo's game clock since its first reading.
+    Uint32 elapsedMs() const { return predicted - firstReading; }
+    bool stopAsked() const { return stopRequested; }  // Escape or the window's close
+    bool allSoundEndsSeen() const { return nextEnd == demo.soundEnds.size(); }
+
+    Uint32 ticks() override;
+    void delay(Uint32 ms) override;
+    int poll(SDL_Event* event) override;
+    bool look(ClosingSound& sound) override;
+    int play(int channel, Mix_Chunk* chunk, int loops) override;
+    void halt(int channel) override;
+    bool isPlaying(int channel) override;
+    void setChannelFinished(void (*callback)(int channel)) override;
+    void present(SDL_Surface* screen) override;
+
+  private:
+    // The loop's pacing: never waits, since the readings themselves set the pace.
+    class Unpaced : public Clock {
+      public:
+        Uint32 ticks() override { return 0; }
+        void delay(Uint32) override {}
+    };
+
+    const Demo& demo;
+    Unpaced unpaced;
+    bool firstInFrame = false;
+    SdlClock realClock;
+    SdlEvents realEvents;
+    MixerAudio mixer;
+    SdlDisplay window;
+    bool shown = false;
+    bool installed = false;
+    bool ranOut = false;
+    bool stopRequested = false;
+    bool realEventsDrained = false;
+    std::size_t nextFrameSlip = 0;
+    std::size_t nextSlip = 0;
+    bool read = false;
+    std::size_t nextInput = 0;
+    std::size_t nextEnd = 0;
+    std::uint32_t looks = 0;
+    std::uint32_t frame = 0;
+    Uint32 predicted = 0;
+    Uint32 firstReading = 0;
+    Uint32 shownFromReading = 0;
+    Uint32 shownFromRealTicks = 0;
+};

@@ -1,0 +1,173 @@
+#include "demo/demo_recording.h"
+
+#include <cstring>
+
+#include "demo/frame_checksum.h"
+#include "director/dungeon_master.h"
+#include "shell/button_state.h"
+#include "shell/game.h"
+
+namespace {
+bool isButtonKey(SDLKey key) {
+    return key == kButtonKeyX || key == kButtonKeyZ;
+}
+
+// The edge an event gives the button, as applyInputEvent reads it; false for the rest.
+bool edgeOf(const SDL_Event& event, Demo::Edge* edge) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == kQuitKey)
+                *edge = Demo::Edge::Quit;
+            else if (isButtonKey(event.key.keysym.sym))
+                *edge = Demo::Edge::Press;
+            else
+                return false;
+            return true;
+        case SDL_KEYUP:
+            *edge = Demo::Edge::Release;
+            return isButtonKey(event.key.keysym.sym);
+        case SDL_JOYBUTTONDOWN:
+            if (event.jbutton.button == kJoystickQuitButton)
+                *edge = Demo::Edge::Quit;
+            else if (event.jbutton.button == kJoystickButton)
+                *edge = Demo::Edge::Press;
+            else
+                return false;
+            return true;
+        case SDL_JOYBUTTONUP:
+            *edge = Demo::Edge::Release;
+            return event.jbutton.button == kJoystickButton;
+        default:
+            return false;
+    }
+}
+
+std::uint32_t bitsOf(float score) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &score, sizeof bits);
+    return bits;
+}
+}  // namespace
+
+DemoRecording::DemoRecording(unsigned seed, const std::string& gameVersion) {
+    demo.seed = seed;
+    demo.gameVersion = gameVersion;
+}
+
+DemoRecording::~DemoRecording() {
+    uninstall();
+}
+
+void DemoRecording::install() {
+    useClock(this);
+    usePacingClock(&realClock);
+    useEvents(this);
+    watchSoundEnds(this);
+    installed = true;
+}
+
+void DemoRecording::uninstall() {
+    if (!installed) return;
+    useClock(nullptr);
+    usePacingClock(nullptr);
+    useEvents(nullptr);
+    watchSoundEnds(nullptr);
+    installed = false;
+}
+
+Uint32 DemoRecording::ticks() {
+    const Uint32 now = realClock.ticks();
+    if (firstInFrame) predicted += kFrameMs;  // a frame's first reading: one frame on
+    if (!full)
+        (firstInFrame ? demo.frameSlips : demo.clockSlips)
+            .push_back(static_cast<std::int32_t>(now - predicted));
+    firstInFrame = false;
+    predicted = now;
+    return now;
+}
+
+void DemoRecording::delay(Uint32 ms) {
+    predicted += ms;
+    realClock.delay(ms);
+}
+
+int DemoRecording::poll(SDL_Event* event) {
+    const int got = realEvents.poll(event);
+    Demo::Edge edge = Demo::Edge::Press;
+    if (got != 0 && !full && edgeOf(*event, &edge)) {
+        if (++inputsThisFrame > demo_limits::kInputsPerFrame)
+            full = true;
+        else
+            demo.inputs.push_back({demo.frames, edge});
+    }
+    return got;
+}
+
+bool DemoRecording::look(ClosingSound& sound) {
+    ++looks;
+    const bool ended = sound.finished.load();
+    if (ended && !sound.endSeen) {
+        sound.endSeen = true;
+        if (!full) demo.soundEnds.push_back(looks);
+    }
+    return ended;
+}
+
+DemoRecording::Mark DemoRecording::markNow(const DungeonMaster& director) const {
+    return Mark{demo.frames,           demo.frameSlips.size(), demo.clockSlips.size(),
+                demo.inputs.size(),    demo.soundEnds.size(),  demo.checkpoints.size(),
+                bitsOf(director.score)};
+}
+
+void DemoRecording::frameRan(bool ran, const DungeonMaster& director) {
+    inputsThisFrame = 0;
+    if (full) return;
+    const std::uint32_t frame = demo.frames++;
+    if (ran && demo.frames % kCheckpointFrames == 0)
+        demo.checkpoints.push_back({demo.frames, frameChecksum(director.screen)});
+    const std::size_t readingLimit =
+        static_cast<std::size_t>(demo.frames + 1) * demo_limits::kReadingsPerFrame;
+    if (demo.frames >= demo_limits::kFrames || demo.clockSlips.size() > readingLimit) {
+        full = true;  // the demo keeps every frame before this one
+        demo.frames = whole.frames;
+        return;
+    }
+    const int state = director.state;
+    if (state == DungeonMaster::LIFE && lastState != DungeonMaster::LIFE) {
+        if (!lifeStarted) firstLifeFrame = frame;
+        lifeStarted = true;
+        lifeFrame = frame;
+    }
+    if (lastState == DungeonMaster::ENDING && state != DungeonMaster::ENDING) {
+        lifeFinished = true;
+        finishedLifeFrame = lifeFrame;
+        finished = markNow(director);
+    }
+    lastState = state;
+    whole = markNow(director);
+}
+
+Demo DemoRecording::cutAt(const Mark& mark, std::uint32_t shownFrom) const {
+    Demo cut;
+    cut.gameVersion = demo.gameVersion;
+    cut.seed = demo.seed;
+    cut.frames = mark.frames;
+    cut.shownFrom = shownFrom;
+    cut.scoreBits = mark.scoreBits;
+    cut.frameSlips.assign(demo.frameSlips.begin(), demo.frameSlips.begin() + mark.frameSlips);
+    cut.clockSlips.assign(demo.clockSlips.begin(), demo.clockSlips.begin() + mark.slips);
+    cut.inputs.assign(demo.inputs.begin(), demo.inputs.begin() + mark.inputs);
+    cut.soundEnds.assign(demo.soundEnds.begin(), demo.soundEnds.begin() + mark.soundEnds);
+    cut.checkpoints.assign(demo.checkpoints.begin(), demo.checkpoints.begin() + mark.checkpoints);
+    return cut;
+}
+
+Demo DemoRecording::wholeRun() const {
+    return cutAt(whole, lifeStarted ? firstLifeFrame : 0);
+}
+
+bool DemoRecording::lastFinishedLife(Demo* cut) const {
+    if (!lifeFinished) return false;
+    *cut = cutAt(finished, finishedLifeFrame);
+    return true;
+}

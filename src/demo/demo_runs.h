@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Where a run without --record keeps the last life a player finished: beside the log.
+constexpr const char* kLastLifeFileName = "last-life.demo";
+
+// A normal game, recorded: every life of the run goes to `recordPath` when the game
+// ends; with no path, the last finished life goes to last-life.demo. The game's status.
+int runRecordedGame(unsigned seed, const std::string& recordPath);
+
+enum class DemoView {
+    Watch,  // in the window, in real time, from its first LIFE card
+    Check,  // headless, at full speed; prints the final score and the checkpoints
+};
+// 0 when every checkpoint held, 1 when the demo went out of step, 2 for a bad file.
+int runDemo(const std::string& path, DemoView view);

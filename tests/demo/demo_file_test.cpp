@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "demo/demo.h"
+#include "support/game_harness.h"
+#include "support/game_process.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+constexpr int kLimitMs = 60000;
+// Long enough for a few checkpoints of the title card, on the real clock.
+constexpr int kRecordedMs = 2500;
+constexpr int kStartLimitMs = 30000;
+constexpr int kPollMs = 50;
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A real run of the binary, recorded headless on the real clock and stopped by SIGTERM.
+class DemoFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = makeGameDir({});
+        {
+            GameProcess game(dir, kHeadless, {"--record", "live.demo"});
+            // Timed from the game's first frame: a loaded machine may take a while to start it.
+            for (int waited = 0;
+                 waited < kStartLimitMs && game.running() &&
+                 readFile(dir + "/omrel.log").find("GAME BEGINS") == std::string::npos;
+                 waited += kPollMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRecordedMs));
+            game.sendSignal(SIGTERM);
+            const ProcessResult run = game.wait(kLimitMs);
+            ASSERT_TRUE(run.exited) << run.output;
+        }
+        good = readFile(dir + "/live.demo");
+        ASSERT_FALSE(good.empty());
+        ASSERT_FALSE(fs::exists(dir + "/live.demo.part"));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ProcessResult run(const std::vector<std::string>& args) {
+        return runGameProcess(dir, kHeadless, kLimitMs, args);
+    }
+
+    std::string dir;
+    std::string good;
+};
+
+TEST_F(DemoFiles, ARecordedRunChecksWithEveryCheckpoint) {
+    const ProcessResult checked = run({"--check", "live.demo"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_TRUE(std::regex_match(
+        checked.output,
+        std::regex("live\\.demo: final score 0; all [1-9][0-9]* checkpoints held\n")))
+        << checked.output;
+}
+
+// A checkpoint that does not hold stops the playback where it went out of step.
+TEST_F(DemoFiles, ADemoOutOfStepSaysWhereAndExitsOne) {
+    std::string problem;
+    Demo demo = decodeDemo(good, HOLLOW_EXPECTED_VERSION, &problem);
+    ASSERT_EQ(problem, "");
+    ASSERT_GE(demo.checkpoints.size(), 2u);
+    demo.checkpoints[1].pixels ^= 1;
+    writeBytes(dir + "/bent.demo", encodeDemo(demo));
+    const ProcessResult checked = run({"--check", "bent.demo"});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_TRUE(
+        std::regex_match(checked.output, std::regex("hollow-orchard: bent\\.demo went out of step "
+                                                    "at 00:0[0-9]\\.[0-9]{3} \\(frame 120\\)\n")))
+        << checked.output;
+}
+
+// Bad files from strangers: one line naming the file and what is wrong, status 2,
+// and nothing started (no log written), for --check and --play alike.
+TEST_F(DemoFiles, BadFilesAreRefusedWithOneLineAndStatusTwo) {
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x04;
+    std::string otherVersion = good;
+    otherVersion[6] = '7';
+    const std::string png = readFile(std::string(HOLLOW_ASSETS_DIR) + "/images/time/bornhand.png");
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::string line;
+    } cases[] = {
+        {"empty.demo", "", "is empty"},
+        {"cut.demo", good.substr(0, good.size() - 7),
+         "is truncated (" + std::to_string(good.size() - 7) + " of " + std::to_string(good.size()) +
+             " bytes)"},
+        {"altered.demo", flipped, "is damaged (its checksum does not match)"},
+        {"huge.demo", std::string(demo_limits::kFileBytes + 100, '\0'),
+         "is too large (over 4194304 bytes, a demo's limit)"},
+        {"foreign.demo", png, "is not a Hollow Orchard demo"},
+        {"old.demo", otherVersion,
+         "was recorded by Hollow Orchard 7.0.0; this is " HOLLOW_EXPECTED_VERSION},
+        {"missing.demo", "", "cannot be read (No such file or directory)"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.file);
+        if (std::string(each.file) != "missing.demo") writeBytes(dir + "/" + each.file, each.bytes);
+        for (const char* option : {"--check", "--play"}) {
+            fs::remove(dir + "/omrel.log");
+            const ProcessResult refused = run({option, each.file});
+            EXPECT_EQ(refused.exitCode, 2);
+            EXPECT_EQ(refused.output,
+                      std::string("hollow-orchard: ") + each.file + " " + each.line + "\n");
+            EXPECT_FALSE(fs::exists(dir + "/omrel.log"));
+        }
+    }
+}
+}  // namespace

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "support/game_harness.h"
+#include "support/game_process.h"
+#include "support/x_display.h"
+#include "window/real_window.h"
+
+namespace {
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr int kPictureLimitMs = 20000;
+constexpr int kExitLimitMs = 60000;
+// The block a card blinks once its text is all there.
+constexpr SDL_Rect kCardBlock = {686, 398, 32, 32};
+constexpr int kLiveShots = 6;
+constexpr int kLiveShotEveryMs = 400;
+// Screenshots take their time on a loaded machine; the pictures' moments agree within this.
+constexpr long kMomentToleranceMs = 3000;
+constexpr long kEndToleranceMs = 1500;
+
+void pause(int ms) {
+    std::this_thread::sleep_for(milliseconds(ms));
+}
+
+struct Shot {
+    SDL_Surface* surface = nullptr;
+    long atMs = 0;
+};
+
+bool samePicture(SDL_Surface* a, SDL_Surface* b) {
+    if (a == nullptr || b == nullptr || a->w != b->w || a->h != b->h ||
+        a->format->BytesPerPixel != b->format->BytesPerPixel)
+        return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(a->w) * a->format->BytesPerPixel;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<Uint8*>(b->pixels) + y * b->pitch, rowBytes) != 0)
+            return false;
+    return true;
+}
+
+bool blockLit(SDL_Surface* shot) {
+    return shot != nullptr && surfacePixel(shot, kCardBlock.x + 1, kCardBlock.y + 1) == 0xFFFFFF;
+}
+
+// A life played for real in a window under Xvfb (real clock, keys through the X
+// server), recorded, then checked headless and played back in the window.
+class DemoWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+        dir = makeGameDir({});
+    }
+    void TearDown() override {
+        for (Shot& shot : live) SDL_FreeSurface(shot.surface);
+        for (Shot& shot : played) SDL_FreeSurface(shot.surface);
+        game.reset();
+        fs::remove_all(dir);
+    }
+
+    // Starts the game in the window with `args`; the window's id, or "".
+    std::string start(const std::vector<std::string>& args) {
+        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+            fs::remove(fs::path(dir) / "omrel.log");
+            game = std::make_unique<GameProcess>(
+                dir,
+                std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
+                                         "SDL_AUDIODRIVER=dummy"},
+                args);
+            const std::string found = display.waitForWindow(kTitle, kWindowLimitMs);
+            if (!found.empty()) return found;
+            game->wait(1000);
+            if (readFile(dir + "/omrel.log").find(kSdlStartFailed) == std::string::npos) break;
+        }
+        return "";
+    }
+
+    bool waitFor(const std::string& window, bool (*look)(SDL_Surface*)) {
+        const auto deadline = std::chrono::steady_clock::now() + milliseconds(kPictureLimitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            SDL_Surface* shot = display.screenshot(window);
+            const bool seen = look(shot);
+            SDL_FreeSurface(shot);
+            if (seen) return true;
+            pause(50);
+        }
+        return false;
+    }
+
+    long sinceMs(std::chrono::steady_clock::time_point from) const {
+        return static_cast<long>(
+            std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - from)
+                .count());
+    }
+
+    XDisplay display;
+    std::string dir;
+    std::unique_ptr<GameProcess> game;
+    std::vector<Shot> live;
+    std::vector<Shot> played;
+};
+
+TEST_F(DemoWindow, ALifePlayedForRealChecksAndPlaysBackTheSamePictures) {
+    // Live: through the title to the clock, LIFE while the hand is on it, then the
+    // LIFE card and the first stage of the life, photographed as the player saw them.
+    std::string window = start({"--record", "live.demo"});
+    ASSERT_FALSE(window.empty()) << readFile(dir + "/omrel.log");
+    ASSERT_TRUE(waitFor(window, blockLit)) << "the title card";
+    display.tap(window, "x");
+    display.tap(window, "x");
+    ASSERT_TRUE(waitFor(window, blockLit)) << "the LIFE card";
+    const auto cardSeen = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLiveShots; ++i) {
+        live.push_back({display.screenshot(window), sinceMs(cardSeen)});
+        pause(kLiveShotEveryMs);
+    }
+    for (int i = 0; i < 8; ++i) display.tap(window, "x");
+    pause(1500);
+    const long liveEndMs = sinceMs(cardSeen);
+    display.tap(window, "Escape");
+    const ProcessResult liveRun = game->wait(kExitLimitMs);
+    ASSERT_EQ(liveRun.exitCode, 0) << liveRun.output;
+    ASSERT_TRUE(fs::exists(dir + "/live.demo"));
+
+    // Checked headless: every checkpoint holds and the score is the live run's.
+    const ProcessResult checked =
+        runGameProcess(dir, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, kExitLimitMs,
+                       {"--check", "live.demo"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_TRUE(std::regex_match(
+        checked.output,
+        std::regex("live\\.demo: final score [0-9]+; all [1-9][0-9]* checkpoints held\n")))
+        << checked.output;
+
+    // Played back in the window: photographed as fast as the X server allows until it ends.
+    window = start({"--play", "live.demo"});
+    ASSERT_FALSE(window.empty());
+    const auto playStart = std::chrono::steady_clock::now();
+    while (game->running() && sinceMs(playStart) < kExitLimitMs) {
+        SDL_Surface* shot = display.screenshot(window);
+        if (shot != nullptr) played.push_back({shot, sinceMs(playStart)});
+    }
+    const long playedEndMs = sinceMs(playStart);
+    const ProcessResult playedRun = game->wait(kExitLimitMs);
+    EXPECT_EQ(playedRun.exitCode, 0) << playedRun.output;
+
+    // Each live picture is among the played ones, in the same order and at the same
+    // moment: the first one (the card's first lit block) anchors the times; a picture that
+    // stayed a while is matched with the played one nearest its moment.
+    std::size_t from = 0;
+    long anchor = 0;
+    long firstMatchMs = 0;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        SCOPED_TRACE("live picture " + std::to_string(i) + " at " + std::to_string(live[i].atMs) +
+                     " ms");
+        std::size_t best = played.size();
+        for (std::size_t j = from; j < played.size(); ++j) {
+            if (!samePicture(live[i].surface, played[j].surface)) continue;
+            if (i == 0) {
+                best = j;
+                break;
+            }
+            const long off = std::labs(played[j].atMs - live[i].atMs - anchor);
+            if (best == played.size() || off < std::labs(played[best].atMs - live[i].atMs - anchor))
+                best = j;
+        }
+        ASSERT_LT(best, played.size()) << "not among " << played.size() << " played pictures";
+        if (i == 0) {
+            anchor = played[best].atMs - live[i].atMs;
+            firstMatchMs = played[best].atMs;
+        }
+        EXPECT_LE(std::labs(played[best].atMs - live[i].atMs - anchor), kMomentToleranceMs);
+        from = best;
+    }
+    // And it lasts as long as the live run did from the card on: it is real time.
+    EXPECT_GE(playedEndMs - firstMatchMs, liveEndMs - live.front().atMs - kEndToleranceMs);
+}
+}  // namespace
