@@ -112,7 +112,14 @@ fi
   echo "deb $mirror $suite-updates main"
   [ -z "$security" ] || echo "deb $security $suite-security main"
 } >"$root/etc/apt/sources.list"
+# The machine's network, as any new machine here would have it: its resolver, and
+# the certificate authorities its administrator added (an egress proxy's, say), which
+# ca-certificates takes in when the run installs it.
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -rL /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 
 commit="$(git -C "$HOLLOW_ROOT" rev-parse HEAD)"
 git clone --quiet --no-local --no-checkout "$HOLLOW_ROOT" "$root$inside_repo"
