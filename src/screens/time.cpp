@@ -129,20 +129,15 @@ SDL_Rect Time::labelRect(int position, int width, int height) {
 }
 
 int Time::init() {
+    logName = "TIME";
     background = createGameSurface(kWindowWidth, kWindowHeight);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create Clock background (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "Clock", "background")) return -1;
     fillSurface(background, black);
     for (int position = 0; position < kPositions; ++position) {
         if (loadHand(position) != 0) return -1;
     }
     tickSound = loadSound(asset::kTickSound.path);
-    if (tickSound == nullptr) {
-        log->writef("ERROR: Could not load TIME sound effect (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(tickSound != nullptr, "load", "sound effect")) return -1;
     for (int position = 0; position < kPositions; ++position) {
         labels[position] = TTF_RenderText_Solid(getGameFonts().smallFont, label(position), white);
         const int width = labels[position] != nullptr ? labels[position]->w : 0;
@@ -159,24 +154,15 @@ int Time::loadHand(int position) {
         return -1;
     }
     SDL_Surface* loaded = loadImage(kClockPositions[position].handImage);
-    if (loaded == nullptr) {
-        log->writef("ERROR: Could not load TIME image (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(loaded != nullptr, "load", "image")) return -1;
     SDL_Surface* whole = SDL_DisplayFormat(loaded);
     getDisposalQueue().push(loaded);
-    if (whole == nullptr) {
-        log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(whole != nullptr, "convert", "image to proper format")) return -1;
     const Uint32 colourKey = SDL_MapRGB(whole->format, 255, 0, 0);
     handAreas[position] = opaqueArea(whole, colourKey);
     hands[position] = croppedTo(whole, handAreas[position]);
     if (hands[position] != whole) SDL_FreeSurface(whole);
-    if (hands[position] == nullptr) {
-        log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(hands[position] != nullptr, "convert", "image to proper format")) return -1;
     SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY, colourKey);
     return 0;
 }
@@ -188,14 +174,6 @@ void Time::start() {
     handPosition = kLifePosition;
     timed = false;
     lastStepAt = ticksNow();
-}
-
-void Time::stop() {
-    Minigame::stop();
-}
-
-int Time::cleanup() {
-    return Minigame::cleanup();
 }
 
 void Time::handleInput() {

@@ -17,11 +17,9 @@ class Time : public Minigame {
 
     int init() override;
     void start() override;
-    void stop() override;
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;
-    int cleanup() override;
 
     // Where position i's marker and label go; the label needs its rendered size.
     static SDL_Rect markerRect(int position);
