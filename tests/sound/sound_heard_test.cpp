@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kBytesPerMs = 44100 * 4 / 1000;  // 16-bit stereo
 constexpr int kWindowMs = 10;
 constexpr double kAudibleRms = 300.0;
+constexpr int kEarlyMs = 30;  // a sound may land one mixer chunk before it is noted
 
 double heardMsOf(const std::string& file) {
     return static_cast<double>(fs::file_size(file)) / kBytesPerMs;
@@ -109,13 +110,14 @@ class SoundHeard : public testing::Test {
         return rms;
     }
 
-    // Whether a sound starts within `slackMs` after `atMs` of audio.
-    static bool soundStartsNear(const std::vector<double>& rms, double atMs, int slackMs) {
-        const int from = static_cast<int>(atMs) / kWindowMs - 3;  // one mixer chunk early at most
+    // Where a sound asked for at `atMs` of audio is first heard, if within `slackMs`
+    // after it; -1 if not. The mixer's buffers decide how late within that it lands.
+    static double heardStart(const std::vector<double>& rms, double atMs, int slackMs) {
+        const int from = static_cast<int>(atMs - kEarlyMs) / kWindowMs;
         const int to = static_cast<int>(atMs + slackMs) / kWindowMs;
         for (int i = std::max(from, 1); i <= to && i < static_cast<int>(rms.size()); ++i)
-            if (rms[i] > kAudibleRms) return true;
-        return false;
+            if (rms[i] > kAudibleRms) return i * kWindowMs;
+        return -1;
     }
 
     static bool silentBetween(const std::vector<double>& rms, double fromMs, double toMs) {
@@ -128,7 +130,7 @@ class SoundHeard : public testing::Test {
     // Until the next start, if it comes sooner: a starved mixer thread writes less than
     // real time, so the next sound may follow sooner in the file than on the clock.
     static double before(const std::vector<double>& starts, std::size_t i, double ms) {
-        return i + 1 < starts.size() ? std::min(ms, starts[i + 1]) : ms;
+        return i + 1 < starts.size() ? std::min(ms, starts[i + 1] - kEarlyMs) : ms;
     }
 
     std::string dir;
@@ -155,8 +157,9 @@ TEST_F(SoundHeard, TheClockTicksWhenItsHandSteps) {
     ASSERT_EQ(ticks.size(), static_cast<std::size_t>(steps)) << "one tick per step";
     const std::vector<double> rms = loudness();
     for (std::size_t i = 0; i < ticks.size(); ++i) {
-        EXPECT_TRUE(soundStartsNear(rms, ticks[i], 150)) << "tick " << i << " at " << ticks[i];
-        EXPECT_TRUE(silentBetween(rms, ticks[i] + 200, before(ticks, i, ticks[i] + 600)))
+        const double start = heardStart(rms, ticks[i], 150);
+        EXPECT_GE(start, 0) << "tick " << i << " at " << ticks[i];
+        EXPECT_TRUE(silentBetween(rms, start + 150, before(ticks, i, start + 550)))
             << "after tick " << i;
     }
 }
@@ -185,8 +188,9 @@ TEST_F(SoundHeard, AWorkPressClicksAsItsPegGoes) {
     const std::vector<double> rms = loudness();
     EXPECT_TRUE(silentBetween(rms, 50, presses[0] - 60)) << "nothing before the first press";
     for (std::size_t i = 0; i < presses.size(); ++i) {
-        EXPECT_TRUE(soundStartsNear(rms, presses[i], 150)) << "press " << i;
-        EXPECT_TRUE(silentBetween(rms, presses[i] + 150, before(presses, i, presses[i] + 250)))
+        const double start = heardStart(rms, presses[i], 150);
+        EXPECT_GE(start, 0) << "press " << i;
+        EXPECT_TRUE(silentBetween(rms, start + 120, before(presses, i, start + 220)))
             << "after press " << i;
     }
 }
