@@ -141,10 +141,13 @@ class SoundHeard : public testing::Test {
 TEST_F(SoundHeard, TheClockTicksWhenItsHandSteps) {
     Time* clock = getTime();
     enter(clock, DungeonMaster::MENU);
+    // Three steps, however late a busy machine runs the frames that take them.
+    constexpr int kSteps = 3;
+    constexpr Uint32 kPatienceMs = 10000;
     int steps = 0;
     Uint32 position = clock->handPosition;
-    const Uint32 until = SDL_GetTicks() + 2600;
-    while (SDL_GetTicks() < until) {
+    const Uint32 until = SDL_GetTicks() + kPatienceMs;
+    while (steps < kSteps && SDL_GetTicks() < until) {
         runFrame();
         if (clock->handPosition != position) {
             position = clock->handPosition;
@@ -153,7 +156,7 @@ TEST_F(SoundHeard, TheClockTicksWhenItsHandSteps) {
     }
     runFor(300);
     const std::vector<double> ticks = audio.startsOf(clock->tickSound);
-    ASSERT_GE(steps, 3);
+    ASSERT_EQ(steps, kSteps);
     ASSERT_EQ(ticks.size(), static_cast<std::size_t>(steps)) << "one tick per step";
     const std::vector<double> rms = loudness();
     for (std::size_t i = 0; i < ticks.size(); ++i) {
