@@ -33,9 +33,9 @@ const char* screenName(Minigame* screen) {
 // Every tutorial in the clock's order, then LIFE.
 std::vector<int> tutorialsThenLife() {
     std::vector<int> plan;
-    for (int position = 0; position < Time::kPositions; ++position)
+    for (int position = 0; position < kClockPositions; ++position)
         if (screenAtClockPosition(position) != nullptr) plan.push_back(position);
-    plan.push_back(Time::kLifePosition);
+    plan.push_back(kLifePosition);
     return plan;
 }
 

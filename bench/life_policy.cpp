@@ -5,6 +5,7 @@
 #include "minigames/life_minigames.h"
 #include "screens/text.h"
 #include "minigames/born.h"
+#include "screens/screen_registry.h"
 #include "screens/time.h"
 
 unsigned LifePolicy::next() {
@@ -43,7 +44,7 @@ void LifePolicy::beforeFrame() {
             tap();
             menuPressed = true;
             ++planIndex;
-            if (wanted == Time::kLifePosition) ++lives;
+            if (wanted == kLifePosition) ++lives;
         }
         return;
     }

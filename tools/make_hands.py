@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draw the ten clock-hand overlays (assets/images/time/*hand.png).
+"""Draw the clock-hand overlays (assets/images/time/*hand.png), one per position.
 
 Each image is the full 768x480 window, pure red (the colour key) except for
 one hand from the clock centre to a position marker: a white bar with a
@@ -9,12 +9,15 @@ as a pink fringe around the keyed-out red.
 
 Needs: python3-pil.  Run with Debian's python3.
 """
+import math
 import os
+import re
+import struct
 
 from PIL import Image, ImageDraw
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT_DIR = os.path.join(ROOT, "assets", "images", "time")
+ASSETS = os.path.join(ROOT, "assets")
 
 SIZE = (768, 480)
 CENTRE = (384, 240)
@@ -23,19 +26,45 @@ RED, WHITE, BLACK = (255, 0, 0), (255, 255, 255), (0, 0, 0)
 # and unfilter at start-up, and the same colours once converted for the window.
 PALETTE = [RED, WHITE, BLACK]
 
-# Position name and top-left corner of its 10x10 marker, clockwise from top.
-POSITIONS = [
-    ("life", (379, 35)),
-    ("born", (496, 73)),
-    ("work", (569, 173)),
-    ("play", (569, 296)),
-    ("shop", (496, 396)),
-    ("quit", (378, 435)),
-    ("fuck", (261, 396)),
-    ("kids", (188, 296)),
-    ("pray", (188, 173)),
-    ("dead", (261, 73)),
-]
+# The face comes from the game's own tables, so a screen added to the clock gets its hand
+# here with no edit: src/screens/screen_registry.h gives each tutorial's clock position and
+# hand (LIFE at 0, QUIT opposite, as there), src/shell/asset_manifest.h each hand's file.
+REGISTRY = os.path.join(ROOT, "src", "screens", "screen_registry.h")
+MANIFEST = os.path.join(ROOT, "src", "shell", "asset_manifest.h")
+ROW = re.compile(r'ScreenEntry\{[^"]*, "\w+", (\d+), "\w+", &asset::(\w+),')
+ASSET = re.compile(r'AssetFile (\w+) = imageFile\("([^"]+)"\)')
+RADIUS = 200
+MARKER = 10
+PI = 3.1415927410125732  # the game's single-precision pi, widened
+
+
+def single(value):
+    """Rounds to single precision, as the game's floats do."""
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def marker_corner(position, positions):
+    """Top-left corner of a position's marker, computed as Time::markerRect does."""
+    step = single(360.0 / positions)
+    theta = single(single(position * step) * PI / 180.0)
+    x = int(CENTRE[0] - MARKER // 2 + RADIUS * single(math.sin(theta)))
+    y = int(CENTRE[1] - MARKER // 2 - RADIUS * single(math.cos(theta)))
+    return x, y
+
+
+def clock_face():
+    """(hand file, marker corner) for every position of the face."""
+    with open(MANIFEST) as f:
+        files = dict(ASSET.findall(f.read()))
+    with open(REGISTRY) as f:
+        rows = [(int(position), hand) for position, hand in ROW.findall(f.read())]
+    positions = len(rows) + 2
+    hands = dict(rows)
+    hands[0] = "kLifeHand"
+    hands[positions // 2] = "kQuitHand"
+    assert sorted(hands) == list(range(positions)), hands
+    return [(files[hands[p]], marker_corner(p, positions)) for p in range(positions)]
+
 
 BAR = 5      # white bar width
 EDGE = 2     # black outline around it
@@ -62,14 +91,16 @@ def draw_hand(tip):
 
 
 def main():
-    os.makedirs(OUT_DIR, exist_ok=True)
-    for name, (x, y) in POSITIONS:
-        tip = (x + 5, y + 5)  # centre of the marker
+    face = clock_face()
+    for path, (x, y) in face:
+        tip = (x + MARKER // 2, y + MARKER // 2)  # centre of the marker
         img = draw_hand(tip)
         colours = {c for _, c in img.convert("RGB").getcolors(maxcolors=16) or []}
-        assert colours <= {RED, WHITE, BLACK}, (name, colours)
-        img.save(os.path.join(OUT_DIR, name + "hand.png"), optimize=True)
-    print("wrote", len(POSITIONS), "hands to", OUT_DIR)
+        assert colours <= {RED, WHITE, BLACK}, (path, colours)
+        out = os.path.join(ASSETS, path)
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        img.save(out, optimize=True)
+    print("wrote", len(face), "hands under", ASSETS)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Synthesise every sound effect of the game with sox and encode to Ogg Vorbis.
 # Needs: sox, libsox-fmt-all, vorbis-tools (oggenc).
-# sox -R and a fixed oggenc serial keep reruns byte-identical.
+# sox -R and an oggenc serial taken from the file's own name keep reruns byte-identical,
+# and a new sound leaves every other file's bytes alone.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +11,20 @@ TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
 RATE=44100
-serial=1000
+declare -A serial_of=()
+
+# name_serial NAME : sets $serial to the Ogg stream serial of a file, a checksum of its
+# name (below 2^31, as oggenc reads it); two names that meet on one serial stop the run.
+name_serial() {
+    local crc
+    crc=$(printf '%s' "$1" | cksum | cut -d' ' -f1)
+    serial=$((crc % 2147483647))
+    if [ -n "${serial_of[$serial]+set}" ]; then
+        echo "make_sounds: $1 and ${serial_of[$serial]} share the serial $serial" >&2
+        exit 1
+    fi
+    serial_of[$serial]=$1
+}
 
 # tone FILE SYNTH-ARGS... : a mono 44.1 kHz 16-bit piece from nothing
 tone() {
@@ -26,8 +40,9 @@ finish() {
     for f in "$@"; do ins+=("$TMP/$f"); done
     mkdir -p "$(dirname "$OUT/$name")"
     sox -R -V1 "${ins[@]}" -r $RATE -c 1 -b 16 "$TMP/final.wav" gain -n "$peak"
-    serial=$((serial + 1))
-    oggenc -Q -q 3 --serial $serial -o "$OUT/$name" "$TMP/final.wav"
+    local serial
+    name_serial "$name"
+    oggenc -Q -q 3 --serial "$serial" -o "$OUT/$name" "$TMP/final.wav"
     printf '%-28s %ss\n' "$name" "$(soxi -D "$OUT/$name")"
 }
 

@@ -7,12 +7,6 @@
 namespace {
 constexpr const AssetFile* kDilationSoundFiles[Born::kDilationCount] = {
     &asset::kDilation1Sound, &asset::kDilation2Sound, &asset::kDilation3Sound};
-
-ClosingSound birth;
-
-void onBornChannelFinished(int channel) {
-    birth.channelFinished(channel);
-}
 }  // namespace
 
 Born* getBorn() {
@@ -25,14 +19,8 @@ int Born::init() {
     instructions.push_back("try to be born!");
     instructions.push_back("contractions are counter-productive!");
     background = makeFramedBackground(black, white);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not generate BORN background (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (loadSounds() != 0) {
-        log->writef("ERROR: Could not load BORN sound effects (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "generate", "background")) return -1;
+    if (!ready(loadSounds() == 0, "load", "sound effects")) return -1;
     hudStyle = kHudWhiteOnBlack;
     return 0;
 }
@@ -54,8 +42,7 @@ void Born::start() {
     bornStarted = false;
     timed = false;
     lastChangeAt = ticksNow();
-    birth.reset();
-    gameAudio().setChannelFinished(onBornChannelFinished);
+    birth = &listenForClosingSound();
 }
 
 void Born::handleInput() {
@@ -74,7 +61,7 @@ void Born::playDilationSound() {
 
 void Born::update(Uint32) {
     if (bornStarted) {
-        if (birth.ended()) director->minigameEnded(this);
+        if (birth->ended()) director->minigameEnded(this);
         return;
     }
     if (contractions >= kMaxContractions) {
@@ -87,7 +74,7 @@ void Born::update(Uint32) {
 
 void Born::startBirth() {
     bornStarted = true;
-    birth.play(kClosingSoundChannel, bornSound);
+    birth->play(kClosingSoundChannel, bornSound);
 }
 
 void Born::decay(Uint32 now) {

@@ -7,6 +7,8 @@
 #include "screens/minigame.h"
 #include "shell/playfield.h"
 
+struct ClosingSound;
+
 // The birth: quick presses build up contractions; at the top the baby comes,
 // and the screen ends when the birth sound has finished.
 class Born : public Minigame {
@@ -24,17 +26,16 @@ class Born : public Minigame {
 
     int init() override;
     void start() override;
-    void stop() override { Minigame::stop(); }
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;
-    int cleanup() override { return Minigame::cleanup(); }
 
     Uint32 contractions = 0;
     Uint32 lastChangeAt = 0;
     bool bornStarted = false;
     std::array<Mix_Chunk*, kDilationCount> dilationSounds{};
     Mix_Chunk* bornSound = nullptr;
+    ClosingSound* birth = nullptr;
 
   private:
     int loadSounds();

@@ -28,10 +28,7 @@ int Dead::init() {
     name = "DEAD";
     instructions.push_back("let go.");
     background = createGameSurface(kWindowWidth, kWindowHeight);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create DEAD background (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "background")) return -1;
     fillSurface(background, black);  // no frame: the frame blocks are the frame
     hudStyle = kHudWhiteOnBlack;
     return 0;

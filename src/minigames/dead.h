@@ -51,11 +51,9 @@ class Dead : public Minigame {
 
     int init() override;
     void start() override;
-    void stop() override { Minigame::stop(); }
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;
-    int cleanup() override { return Minigame::cleanup(); }
 
     // False when nothing is left to let go.
     bool letOneGo();

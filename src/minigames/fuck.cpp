@@ -48,24 +48,15 @@ int Fuck::init() {
     instructions.push_back("synchronised partner makes points!");
     if (drawBackground() != 0) return -1;
     if (createPelletSprites() != 0) return -1;
-    if (createOrgasmPanel() != 0) {
-        log->writef("ERROR: Could not create FUCK orgasm surface (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (loadSounds() != 0) {
-        log->writef("ERROR: Could not load FUCK sound effects (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(createOrgasmPanel() == 0, "create", "orgasm surface")) return -1;
+    if (!ready(loadSounds() == 0, "load", "sound effects")) return -1;
     hudStyle = kHudBlackOnWhite;
     return 0;
 }
 
 int Fuck::drawBackground() {
     background = makeFramedBackground(white, black);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create Sex background (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "Sex", "background")) return -1;
     fillRect(background, makeRect(kDividerX, kHalfTop, kDividerWidth, kHalfHeight), black);
     for (int level = 0; level < kLevelMarkCount; ++level) {
         const int row = kLowestLevelMarkRow - level * kLevelMarkRowStep;
@@ -73,10 +64,7 @@ int Fuck::drawBackground() {
         fillRect(background, makeRect(kLevelMarkX, y, kLevelMarkWidth, kLevelMarkHeight), black);
     }
     SDL_Surface* label = TTF_RenderText_Solid(getGameFonts().smallFont, kOrgasmLabel, black);
-    if (label == nullptr) {
-        log->writef("ERROR: Could not render FUCK background text (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(label != nullptr, "render", "background text")) return -1;
     blitAt(label, background, kLeftLabelX, kLabelY);
     blitAt(label, background, kRightLabelX, kLabelY);
     getDisposalQueue().push(label);
@@ -87,10 +75,7 @@ int Fuck::createPelletSprites() {
     squareSprite = createGameSurface(kPelletWidth, kPelletHeight);
     // The circle is a ring of 4x3 cells: white corners, white centre.
     circleSprite = makeRingSprite(kPelletWidth, kPelletHeight, white, black);
-    if (squareSprite == nullptr || circleSprite == nullptr) {
-        log->writef("ERROR: Could not create FUCK PELLETS (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(squareSprite != nullptr && circleSprite != nullptr, "create", "PELLETS")) return -1;
     fillSurface(squareSprite, black);
     return 0;
 }
@@ -100,10 +85,7 @@ int Fuck::createOrgasmPanel() {
     if (orgasmPanel == nullptr) return -1;
     fillSurface(orgasmPanel, black);
     SDL_Surface* banner = TTF_RenderText_Solid(getGameFonts().smallFont, kOrgasmBanner, white);
-    if (banner == nullptr) {
-        log->writef("ERROR: Could not render FUCK orgasm text (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(banner != nullptr, "render", "orgasm text")) return -1;
     blitAt(banner, orgasmPanel, kHalfWidth / 2 - banner->w / 2, kHalfHeight / 2 - banner->h / 2);
     getDisposalQueue().push(banner);
     return 0;

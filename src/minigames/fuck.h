@@ -67,7 +67,6 @@ class Fuck : public Minigame {
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;
-    int cleanup() override { return Minigame::cleanup(); }
 
     void spawnPellet();
     void dropPellets();

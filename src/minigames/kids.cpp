@@ -33,23 +33,11 @@ int Kids::init() {
     instructions.push_back("kids are stupid!");
     instructions.push_back("don't put missiles on kids!");
     background = makeFramedBackground(white, black);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create KIDS background (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (createPeopleSprites() != 0) {
-        log->writef("ERROR: Could not create KIDS people sprites (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "background")) return -1;
+    if (!ready(createPeopleSprites() == 0, "create", "people sprites")) return -1;
     missiles.assign(kMissilePoolSize, Missile{});
-    if (createMissileSprite() != 0) {
-        log->writef("ERROR: Could not create KIDS missile sprite (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (loadSounds() != 0) {
-        log->writef("ERROR: Could not load KIDS sound effects (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(createMissileSprite() == 0, "create", "missile sprite")) return -1;
+    if (!ready(loadSounds() == 0, "load", "sound effects")) return -1;
     hudStyle = kHudBlackOnWhite;
     return 0;
 }

@@ -54,7 +54,6 @@ class Kids : public Minigame {
 
     int init() override;
     void start() override;
-    void stop() override { Minigame::stop(); }
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;

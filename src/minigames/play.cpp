@@ -44,12 +44,6 @@ constexpr WallLayout kWallLayouts[Play::kLayoutCount] = {
 // A pickup keeps one cell clear on every side of it.
 constexpr int kPickupMarginX = Playfield::cellWidth;
 constexpr int kPickupMarginY = Playfield::cellHeight;
-
-ClosingSound crash;
-
-void onChannelFinished(int channel) {
-    crash.channelFinished(channel);
-}
 }  // namespace
 
 Play* getPlay() {
@@ -64,22 +58,10 @@ int Play::init() {
     instructions.push_back("collect x's regrettably!");
     instructions.push_back("crashing is dishonourable!");
     background = makeFramedBackground(white, black);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create PLAY background (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (createPlayerSprites() != 0) {
-        log->writef("ERROR: Could not render PLAY player sprites (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (createPickupSprites() != 0) {
-        log->writef("ERROR: Could not render PLAY pickup sprites (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (loadSounds() != 0) {
-        log->writef("ERROR: Could not load PLAY sound effects (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "background")) return -1;
+    if (!ready(createPlayerSprites() == 0, "render", "player sprites")) return -1;
+    if (!ready(createPickupSprites() == 0, "render", "pickup sprites")) return -1;
+    if (!ready(loadSounds() == 0, "load", "sound effects")) return -1;
     hudStyle = kHudBlackOnWhite;
     return 0;
 }
@@ -95,8 +77,7 @@ void Play::start() {
     lastStepTicks = ticksNow();
     visitScore = 0.0f;
     crashed = false;
-    crash.reset();
-    gameAudio().setChannelFinished(onChannelFinished);
+    crash = &listenForClosingSound();
 }
 
 void Play::buildWalls() {
@@ -159,7 +140,7 @@ void Play::handleInput() {
 
 void Play::update(Uint32) {
     if (crashed) {
-        if (crash.ended()) director->minigameEnded(this);
+        if (crash->ended()) director->minigameEnded(this);
         return;
     }
     const Uint32 now = ticksNow();
@@ -237,7 +218,7 @@ bool Play::takeFirstTouched(std::vector<SDL_Rect>& pickups) {
 void Play::crashIntoWall() {
     crashed = true;
     pauseClock();
-    crash.play(kFirstFreeChannel, crashSound);
+    crash->play(kFirstFreeChannel, crashSound);
     director->addScore(-visitScore);
 }
 

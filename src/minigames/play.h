@@ -7,6 +7,8 @@
 #include "SDL_mixer.h"
 #include "screens/minigame.h"
 
+struct ClosingSound;
+
 // Play: an arrow that drives itself round a wrapping field, turned left by the
 // button, collecting o's and x's among walls. A crash undoes the visit's points.
 class Play : public Minigame {
@@ -40,7 +42,6 @@ class Play : public Minigame {
 
     int init() override;
     void start() override;
-    void stop() override { Minigame::stop(); }
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;
@@ -62,6 +63,7 @@ class Play : public Minigame {
     Mix_Chunk* goodPickupSound = nullptr;
     Mix_Chunk* badPickupSound = nullptr;
     Mix_Chunk* crashSound = nullptr;
+    ClosingSound* crash = nullptr;
 
   private:
     // Built once by init, in play_sprites.cpp.

@@ -8,9 +8,6 @@
 #include "shell/services.h"
 
 namespace {
-// The closing sound's channel and its finished flag, shared with the mixer's thread.
-ClosingSound prayer;
-
 // Rendered in this order; the heading goes in the large font, the rest small.
 enum PanelText : int { kHeading = 0, kDonationLabel = 1, kTextCount = 5 };
 constexpr std::array<const char*, kTextCount> kPanelTexts = {"PRAY", "Donation: ", "* hold BUTTON",
@@ -29,10 +26,6 @@ void disposeAll(std::array<SDL_Surface*, kTextCount>& texts) {
 }
 }  // namespace
 
-void onPrayChannelFinished(int channel) {
-    prayer.channelFinished(channel);
-}
-
 Pray* getPray() {
     static Pray pray;
     return &pray;
@@ -48,14 +41,12 @@ int Pray::init() {
     instructions.push_back("points gived with meditate get");
     instructions.push_back("endgame big-time multiplier!");
     background = makeFramedBackground(black, white);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create PRAY background (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "background")) return -1;
     if (paintTexts() != 0) return -1;
     if (createFinishedPanel() != 0) return -1;
     if (loadSounds() != 0) {
-        log->writef("ERROR: Could not load PRAY sound effects(%s)!\n", SDL_GetError());
+        // Its own line: no space before the reason, as the logs have always had it.
+        log->writef("ERROR: Could not load %s sound effects(%s)!\n", name, SDL_GetError());
         return -1;
     }
     hudStyle = kHudWhiteOnBlack;
@@ -71,16 +62,14 @@ int Pray::paintTexts() {
         texts[i] = TTF_RenderText_Solid(font, kPanelTexts[i], white);
     }
     instructionsPanel = createGameSurface(kPanelWidth, kPanelHeight);
-    if (instructionsPanel == nullptr) {
-        log->writef("ERROR: Could not create PRAY instructions surface (%s)!\n", SDL_GetError());
+    if (!ready(instructionsPanel != nullptr, "create", "instructions surface")) {
         disposeAll(texts);
         return -1;
     }
     fillSurface(instructionsPanel, black);
     for (int i = 0; i < kTextCount; ++i) {
         SDL_Surface* text = texts[i];
-        if (text == nullptr) {
-            log->writef("ERROR: Could not render PRAY text (%s)!\n", SDL_GetError());
+        if (!ready(text != nullptr, "render", "text")) {
             disposeAll(texts);
             return -1;
         }
@@ -104,16 +93,10 @@ void Pray::placePanelText(int entry, SDL_Surface* text) {
 
 int Pray::createFinishedPanel() {
     finishedPanel = createGameSurface(kPanelWidth, kPanelHeight);
-    if (finishedPanel == nullptr) {
-        log->writef("ERROR: Could not create PRAY finished surface (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(finishedPanel != nullptr, "create", "finished surface")) return -1;
     fillSurface(finishedPanel, black);
     SDL_Surface* text = TTF_RenderText_Solid(getGameFonts().smallFont, kFinishedText, white);
-    if (text == nullptr) {
-        log->writef("ERROR: Could not render PRAY-finished text (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(text != nullptr, "render", "PRAY-finished", "text")) return -1;
     blitAt(text, finishedPanel, kPanelWidth / 2 - text->w / 2, kPanelHeight / 2 - text->h / 2);
     getDisposalQueue().push(text);
     return 0;
@@ -125,13 +108,10 @@ int Pray::loadSounds() {
     return donationSound != nullptr && prayCompleteSound != nullptr ? 0 : -1;
 }
 
-// The shared values are reset before the callback goes in, so a late notice
-// from an earlier visit cannot end this one.
 void Pray::start() {
     blitAt(instructionsPanel, background, kPanelX, kInstructionsPanelY);
     fillRect(background, kNumberAreaAtStart, black);
-    prayer.reset();
-    gameAudio().setChannelFinished(onPrayChannelFinished);
+    prayer = &listenForClosingSound();
     donation = 0;
     finished = false;
     lastDonation = ticksNow();
@@ -155,11 +135,11 @@ void Pray::handleInput() {
 void Pray::completePrayer() {
     blitAt(finishedPanel, background, kPanelX, kFinishedPanelY);
     finished = true;
-    prayer.play(kClosingSoundChannel, prayCompleteSound);
+    prayer->play(kClosingSoundChannel, prayCompleteSound);
 }
 
 void Pray::update(Uint32) {
-    if (prayer.ended()) {
+    if (prayer->ended()) {
         director->minigameEnded(this);
         return;
     }
@@ -184,10 +164,7 @@ void Pray::renderDonation() {
     char digits[kNumberTextSize];
     std::snprintf(digits, sizeof digits, "%d", donation);
     SDL_Surface* text = TTF_RenderText_Shaded(getGameFonts().smallFont, digits, white, black);
-    if (text == nullptr) {
-        log->writef("ERROR: Could not render PRAY points (%s)!\n", SDL_GetError());
-        return;
-    }
+    if (!ready(text != nullptr, "render", "points")) return;
     blitAt(text, background, kNumberX, kNumberY);
     getDisposalQueue().push(text);
 }

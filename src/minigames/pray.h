@@ -5,6 +5,8 @@
 #include "screens/minigame.h"
 #include "shell/playfield.h"
 
+struct ClosingSound;
+
 // Holding the button donates points; letting go completes the prayer, and the
 // screen ends when the closing sound has finished.
 class Pray : public Minigame {
@@ -31,7 +33,6 @@ class Pray : public Minigame {
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;
-    int cleanup() override { return Minigame::cleanup(); }
 
     void renderDonation();
 
@@ -42,6 +43,7 @@ class Pray : public Minigame {
     Uint32 lastDonation = 0;
     Mix_Chunk* donationSound = nullptr;
     Mix_Chunk* prayCompleteSound = nullptr;
+    ClosingSound* prayer = nullptr;
 
   private:
     int paintTexts();
@@ -51,6 +53,3 @@ class Pray : public Minigame {
     void completePrayer();
     void donate(Uint32 now);
 };
-
-// The mixer's channel-finished callback while the prayer screen is current.
-void onPrayChannelFinished(int channel);

@@ -35,23 +35,11 @@ int Shop::init() {
     instructions.push_back("don't buy not in-mode things!");
     instructions.push_back("don't be fat!");
     background = makeFramedBackground(black, white);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create SHOP background (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (paintModeLabel() != 0) {
-        log->writef("ERROR: Could not render SHOP background text (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    if (createItemSprites() != 0) {
-        log->writef("ERROR: Could not create SHOP item sprites (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "background")) return -1;
+    if (!ready(paintModeLabel() == 0, "render", "background text")) return -1;
+    if (!ready(createItemSprites() == 0, "create", "item sprites")) return -1;
     createItemRow();
-    if (loadSounds() != 0) {
-        log->writef("ERROR: Could not load SHOP sound effects (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(loadSounds() == 0, "load", "sound effects")) return -1;
     hudStyle = kHudWhiteOnBlack;
     return 0;
 }

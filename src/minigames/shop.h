@@ -55,7 +55,6 @@ class Shop : public Minigame {
 
     int init() override;
     void start() override;
-    void stop() override { Minigame::stop(); }
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;

@@ -24,16 +24,10 @@ int Work::init() {
     instructions.push_back("do all your things!");
     instructions.push_back("fear the deadline!");
     background = makeFramedBackground(black, white);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create WORK background (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "background")) return -1;
     pegs.assign(kRows, {});
     pegSound = loadSound(asset::kPegSound.path);
-    if (pegSound == nullptr) {
-        log->writef("ERROR: Could not load WORK sounds (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(pegSound != nullptr, "load", "sounds")) return -1;
     hudStyle = kHudWhiteOnBlack;
     return 0;
 }

@@ -27,11 +27,9 @@ class Work : public Minigame {
 
     int init() override;
     void start() override;
-    void stop() override { Minigame::stop(); }
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;
-    int cleanup() override { return Minigame::cleanup(); }
 
     // [row][column]: 1 while the peg stands.
     std::vector<std::array<Uint8, kColumns>> pegs;

@@ -41,20 +41,15 @@ Fuzz* getFuzz() {
 Fuzz::~Fuzz() = default;  // the frames went to the disposal queue in cleanup
 
 int Fuzz::init() {
+    logName = "FUZZ";
     for (int i = 0; i < kFrameCount; ++i) {
         SDL_Surface* frame = createGameSurface(kWindowWidth, kWindowHeight);
-        if (frame == nullptr) {
-            log->writef("ERROR: Could not create FUZZ surface (%s)!\n", SDL_GetError());
-            return -1;
-        }
+        if (!ready(frame != nullptr, "create", "surface")) return -1;
         paintStatic(frame);
         frames.push_back(frame);
     }
     staticSound = loadSound(asset::kStaticSound.path);
-    if (staticSound == nullptr) {
-        log->writef("ERROR: Could not load FUZZ sound effect (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(staticSound != nullptr, "load", "sound effect")) return -1;
     hudStyle = kNoHud;
     return 0;
 }

@@ -14,10 +14,14 @@ Minigame::Minigame()
 
 Minigame::~Minigame() = default;
 
-void Minigame::stop() {}
+bool Minigame::ready(bool made, const char* verb, const char* what) const {
+    return ready(made, verb, logName != nullptr ? logName : name, what);
+}
 
-int Minigame::cleanup() {
-    return 0;
+bool Minigame::ready(bool made, const char* verb, const char* subject, const char* what) const {
+    if (made) return true;
+    log->writef("ERROR: Could not %s %s %s (%s)!\n", verb, subject, what, SDL_GetError());
+    return false;
 }
 
 void Minigame::enter() {

@@ -23,17 +23,23 @@ class Minigame {
 
     virtual int init() = 0;
     virtual void start() = 0;
-    virtual void stop() = 0;  // the shared body does nothing
+    virtual void stop() {}  // most screens have nothing to put away when they are left
     virtual void handleInput() = 0;
     virtual void update(Uint32 elapsedMs) = 0;
     virtual void draw() = 0;
-    virtual int cleanup() = 0;  // the shared body frees nothing and returns 0
+    virtual int cleanup() { return 0; }  // what init made is freed by the destructor, if at all
 
     // A new visit: clears the per-visit flags, restarts the clock, then start().
     void enter();
     Uint32 clockElapsed() const;
     void pauseClock();
     std::vector<const char*> copyInstructions() const { return instructions; }
+
+    // True when `made`; otherwise writes the screen's ERROR line, "Could not <verb> <NAME>
+    // <what> (<SDL's reason>)!", and is false. `subject` stands in for the name where the
+    // line has always said something else.
+    bool ready(bool made, const char* verb, const char* what) const;
+    bool ready(bool made, const char* verb, const char* subject, const char* what) const;
 
     // The services a screen uses, down to its destructor. Reached in the base's
     // constructor, so each is made before any screen and so outlives them all,
@@ -43,6 +49,7 @@ class Minigame {
     ButtonState* button;
     SurfaceDisposalQueue* disposal;
     const char* name = nullptr;
+    const char* logName = nullptr;  // in the ERROR lines; `name` when not set
     std::vector<const char*> instructions;
     int hudStyle = kNoHud;
     SDL_Surface* screen = nullptr;

@@ -31,7 +31,7 @@ void Text::stop() {
 // A card still on screen at shutdown hands its lines to the queue, which is freed next.
 int Text::cleanup() {
     stop();
-    return Minigame::cleanup();
+    return 0;
 }
 
 void Text::releaseEntries(std::vector<SDL_Rect>& rects, std::vector<SDL_Surface*>& surfaces,

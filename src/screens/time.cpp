@@ -8,26 +8,9 @@
 #include "shell/services.h"
 
 namespace {
-struct ClockPosition {
-    const char* handImage;
-    float labelAngle;  // radians from +x with y down; unused at the top and bottom
-};
-
-// The tutorials' labels come from the screens' own rows; LIFE and QUIT are the clock's.
+// The tutorials' labels and hands come from the screens' own rows; LIFE and QUIT are the clock's.
 constexpr const char* kLifeLabel = "LIFE";
 constexpr const char* kQuitLabel = "QUIT";
-constexpr ClockPosition kClockPositions[Time::kPositions] = {
-    {asset::kLifeHand.path, 0.0f},
-    {asset::kBornHand.path, 5.340707778930664f},
-    {asset::kWorkHand.path, 5.9690260887146f},
-    {asset::kPlayHand.path, 0.3141592741012573f},
-    {asset::kShopHand.path, 0.942477822303772f},
-    {asset::kQuitHand.path, 0.0f},
-    {asset::kFuckHand.path, 2.1991147994995117f},
-    {asset::kKidsHand.path, 2.8274335861206055f},
-    {asset::kPrayHand.path, 3.455751895904541f},
-    {asset::kDeadHand.path, 4.084070682525635f},
-};
 
 constexpr int kCentreX = kWindowCentreX;
 constexpr int kCentreY = kWindowCentreY;
@@ -36,7 +19,10 @@ constexpr int kLabelGap = 25;  // from the anchor to the label's near edge
 constexpr int kLifeLabelTop = 9;
 constexpr int kQuitLabelBottom = 474;
 constexpr double kPi = 3.1415927410125732;
-constexpr float kDegreesPerPosition = 36.0f;
+constexpr float kFullTurnDegrees = 360.0f;
+constexpr float kQuarterTurnDegrees = 90.0f;
+constexpr double kDegreesPerHalfTurn = 180.0;
+constexpr float kDegreesPerPosition = kFullTurnDegrees / static_cast<float>(kClockPositions);
 // The marker's corner sits half a marker up and left of its anchor.
 constexpr double kMarkerCornerX = kCentreX - Time::kMarkerSize / 2;
 constexpr double kMarkerCornerY = kCentreY - Time::kMarkerSize / 2;
@@ -88,6 +74,14 @@ double singlePrecision(double value) {
     return static_cast<float>(value);
 }
 
+// Radians from +x with y down, in [0, 2 pi): a label sits out along its marker's direction.
+double labelAngle(int position) {
+    const float degrees = std::fmod(
+        static_cast<float>(position) * kDegreesPerPosition - kQuarterTurnDegrees + kFullTurnDegrees,
+        kFullTurnDegrees);
+    return singlePrecision(static_cast<double>(degrees) * kPi / kDegreesPerHalfTurn);
+}
+
 }  // namespace
 
 Time* getTime() {
@@ -100,6 +94,14 @@ const char* Time::label(int position) {
     if (position == kQuitPosition) return kQuitLabel;
     for (const ScreenEntry& entry : kScreens)
         if (entry.clockPosition == position) return entry.clockLabel;
+    return nullptr;
+}
+
+const char* Time::handImage(int position) {
+    if (position == kLifePosition) return asset::kLifeHand.path;
+    if (position == kQuitPosition) return asset::kQuitHand.path;
+    for (const ScreenEntry& entry : kScreens)
+        if (entry.clockPosition == position) return entry.clockHand->path;
     return nullptr;
 }
 
@@ -118,7 +120,7 @@ SDL_Rect Time::labelRect(int position, int width, int height) {
         return makeRect(kCentreX - width / 2, kLifeLabelTop, width, height);
     if (position == kQuitPosition)
         return makeRect(kCentreX - width / 2, kQuitLabelBottom - height, width, height);
-    const double angle = kClockPositions[position].labelAngle;
+    const double angle = labelAngle(position);
     const double cosine = singlePrecision(std::cos(angle));
     const double sine = singlePrecision(std::sin(angle));
     const double anchorX = kCentreX + kRadius * cosine;
@@ -129,21 +131,20 @@ SDL_Rect Time::labelRect(int position, int width, int height) {
 }
 
 int Time::init() {
+    logName = "TIME";
     background = createGameSurface(kWindowWidth, kWindowHeight);
-    if (background == nullptr) {
-        log->writef("ERROR: Could not create Clock background (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(background != nullptr, "create", "Clock", "background")) return -1;
     fillSurface(background, black);
-    for (int position = 0; position < kPositions; ++position) {
+    hands.assign(kClockPositions, nullptr);
+    handAreas.assign(kClockPositions, SDL_Rect{});
+    for (int position = 0; position < kClockPositions; ++position) {
         if (loadHand(position) != 0) return -1;
     }
     tickSound = loadSound(asset::kTickSound.path);
-    if (tickSound == nullptr) {
-        log->writef("ERROR: Could not load TIME sound effect (%s)!\n", SDL_GetError());
-        return -1;
-    }
-    for (int position = 0; position < kPositions; ++position) {
+    if (!ready(tickSound != nullptr, "load", "sound effect")) return -1;
+    labels.assign(kClockPositions, nullptr);
+    labelRects.assign(kClockPositions, SDL_Rect{});
+    for (int position = 0; position < kClockPositions; ++position) {
         labels[position] = TTF_RenderText_Solid(getGameFonts().smallFont, label(position), white);
         const int width = labels[position] != nullptr ? labels[position]->w : 0;
         const int height = labels[position] != nullptr ? labels[position]->h : 0;
@@ -154,29 +155,20 @@ int Time::init() {
 }
 
 int Time::loadHand(int position) {
-    if (position < 0 || position >= kPositions) {
+    if (position < 0 || position >= kClockPositions) {
         log->write("ERROR: LOADING UNKNOWN CLOCK HAND WTF??\n");
         return -1;
     }
-    SDL_Surface* loaded = loadImage(kClockPositions[position].handImage);
-    if (loaded == nullptr) {
-        log->writef("ERROR: Could not load TIME image (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    SDL_Surface* loaded = loadImage(handImage(position));
+    if (!ready(loaded != nullptr, "load", "image")) return -1;
     SDL_Surface* whole = SDL_DisplayFormat(loaded);
     getDisposalQueue().push(loaded);
-    if (whole == nullptr) {
-        log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(whole != nullptr, "convert", "image to proper format")) return -1;
     const Uint32 colourKey = SDL_MapRGB(whole->format, 255, 0, 0);
     handAreas[position] = opaqueArea(whole, colourKey);
     hands[position] = croppedTo(whole, handAreas[position]);
     if (hands[position] != whole) SDL_FreeSurface(whole);
-    if (hands[position] == nullptr) {
-        log->writef("ERROR: Could not convert TIME image to proper format (%s)!\n", SDL_GetError());
-        return -1;
-    }
+    if (!ready(hands[position] != nullptr, "convert", "image to proper format")) return -1;
     SDL_SetColorKey(hands[position], SDL_SRCCOLORKEY, colourKey);
     return 0;
 }
@@ -190,17 +182,9 @@ void Time::start() {
     lastStepAt = ticksNow();
 }
 
-void Time::stop() {
-    Minigame::stop();
-}
-
-int Time::cleanup() {
-    return Minigame::cleanup();
-}
-
 void Time::handleInput() {
     if (!button->pressed) return;
-    if (handPosition >= static_cast<Uint32>(kPositions)) {
+    if (handPosition >= static_cast<Uint32>(kClockPositions)) {
         director->endInStrangeState("ERROR: WTF HOW DID TIME GO TO THIS MINIGAME?\n");
         return;
     }
@@ -219,7 +203,7 @@ void Time::handleInput() {
 void Time::update(Uint32) {
     const Uint32 now = ticksNow();
     if (now - lastStepAt <= kStepMs) return;
-    handPosition = (handPosition + 1) % kPositions;
+    handPosition = (handPosition + 1) % kClockPositions;
     playSound(tickSound);
     lastStepAt = now;
 }
@@ -227,10 +211,10 @@ void Time::update(Uint32) {
 void Time::draw() {
     blitAt(background, screen, 0, 0);
     // Painted onto the face after it was copied: the very first clock frame shows no markers.
-    for (int position = 0; position < kPositions; ++position) {
+    for (int position = 0; position < kClockPositions; ++position) {
         fillRect(background, markerRect(position), white);
     }
-    for (int position = 0; position < kPositions; ++position) {
+    for (int position = 0; position < kClockPositions; ++position) {
         blitAt(labels[position], screen, labelRects[position].x, labelRects[position].y);
     }
     blitAt(hands[handPosition], screen, handAreas[handPosition].x, handAreas[handPosition].y);

@@ -50,6 +50,21 @@ void ClosingSound::channelFinished(int finishedChannel) {
     if (finishedChannel == channel.load()) finished.store(true);
 }
 
+namespace {
+// Only the screen on show listens, so one is enough.
+ClosingSound listened;
+}  // namespace
+
+void closingSoundChannelFinished(int channel) {
+    listened.channelFinished(channel);
+}
+
+ClosingSound& listenForClosingSound() {
+    listened.reset();
+    gameAudio().setChannelFinished(closingSoundChannelFinished);
+    return listened;
+}
+
 void ClosingSound::play(int onChannel, Mix_Chunk* chunk) {
     Audio& audio = gameAudio();
     const int playing = audio.play(onChannel, chunk, 0);

@@ -67,3 +67,10 @@ struct ClosingSound {
     // otherwise the screen would wait for a notice that never comes.
     void play(int onChannel, Mix_Chunk* chunk);
 };
+
+// The closing sound of the screen on show, reset, with the mixer reporting finished
+// channels to it until the director changes screens. Reset before the notices are
+// turned on, so a late notice from an earlier visit cannot end this one.
+ClosingSound& listenForClosingSound();
+// What the mixer's thread calls with each finished channel while a screen listens.
+void closingSoundChannelFinished(int channel);

@@ -1,5 +1,5 @@
-// Every text the game draws must fit where the game draws it, measured with
-// the shipped font through SDL_ttf exactly as the game measures it.
+// The shipped font through SDL_ttf exactly as the game measures it: its pixel size,
+// its crisp edges, and texts placed by a rule from their own size.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -55,35 +55,6 @@ class FontFits : public ::testing::Test {
 TTF_Font* FontFits::small_ = nullptr;
 TTF_Font* FontFits::large_ = nullptr;
 
-const std::vector<std::string> kHeadings = {"HOLLOW ORCHARD",
-                                            "LIFE",
-                                            "IN GIRUM IMUS NOCTE",
-                                            "ET CONSUMMIMUR IGNI",
-                                            "BORN",
-                                            "WORK",
-                                            "PLAY",
-                                            "SHOP",
-                                            "FUCK",
-                                            "KIDS",
-                                            "PRAY",
-                                            "DEAD"};
-
-const std::vector<std::string> kCardLines = {
-    "Slow Lanterns Turn", "Beneath Quiet Rain?", "a game for VELDA6", "by", "marrow17",
-    "engage le jeu,", "que je le gagne.", "we wander in the night", "and are consumed by fire",
-    // instructions
-    "try to be born!", "contractions are counter-productive!", "do all your things!",
-    "fear the deadline!", "button makes rotate!", "collect o's with vigour!",
-    "collect x's regrettably!", "crashing is dishonourable!", "buy in-mode things!",
-    "don't buy not in-mode things!", "don't be fat!", "square pellets make points!",
-    "circle pellets make sexy!", "synchronised partner makes points!", "fly with your kids!",
-    "kids are stupid!", "don't put missiles on kids!", "devote points to deity!",
-    "points gived with meditate get", "endgame big-time multiplier!", "let go."};
-
-// The names shown top left in the HUD.
-const std::vector<std::string> kHudNames = {"BORN", "WORK", "PLAY", "SHOP",
-                                            "FUCK", "KIDS", "PRAY", "DEAD"};
-
 // Layout positions assume one font pixel is 2 px at 24 pt and 4 px at 48 pt
 // (8x8 cells); the unscaled font is 1.5 times wider.
 TEST_F(FontFits, FontPixelIsTwoPixelsAt24AndFourAt48) {
@@ -130,58 +101,14 @@ TEST_F(FontFits, RendersCrispAtGameSizes) {
     }
 }
 
-TEST_F(FontFits, TextsFitTheirWidth) {
-    struct Case {
-        int pt;
-        std::string text;
-        int max_w;
-    };
-    std::vector<Case> cases;
-    for (const auto& t : kHeadings) cases.push_back({48, t, kWindowW});
-    cases.push_back({48, "PRAY", 504});  // prayer panel
-    for (const auto& t : kCardLines) cases.push_back({24, t, kWindowW});
+// The prayer panel's texts, on a panel narrower than the window. Every other text is
+// read from the game itself by TextsFit (tests/screens/texts_fit_test.cpp).
+TEST_F(FontFits, PrayerPanelTextsFitThePanel) {
+    const int kPanelWidth = 504;
+    EXPECT_LE(Measure(48, "PRAY").w, kPanelWidth);
     for (const char* t :
          {"* hold BUTTON", "* MEDITATE", "* release BUTTON", "all praise to DEITY!"})
-        cases.push_back({24, t, 504});
-
-    for (const Case& c : cases) {
-        Size s = Measure(c.pt, c.text);
-        EXPECT_LE(s.w, c.max_w) << c.pt << " pt \"" << c.text << "\" is " << s.w
-                                << " px wide, room " << c.max_w;
-    }
-}
-
-TEST_F(FontFits, CardsFitWindowHeight) {
-    int heading_h = 0, line_h = 0;
-    for (const auto& t : kHeadings) heading_h = std::max(heading_h, Measure(48, t).h);
-    for (const auto& t : kCardLines) line_h = std::max(line_h, Measure(24, t).h);
-
-    struct Case {
-        const char* card;
-        int headings;
-        int lines;
-    };
-    const Case cases[] = {
-        {"title card", 1, 6},
-        {"closing epigraph", 3, 2},
-    };
-    for (const Case& c : cases) {
-        int total = c.headings * heading_h + c.lines * line_h;
-        EXPECT_LE(total, kWindowH) << c.card << ": " << c.headings << " x " << heading_h << " + "
-                                   << c.lines << " x " << line_h << " = " << total << " px";
-    }
-}
-
-// Name label at x 108; score-like texts are right aligned to x 656.
-TEST_F(FontFits, HudNameEndsBeforeScoreStarts) {
-    for (const char* right : {"Score: 99999", "TUTORIAL"}) {
-        int right_start = 656 - Measure(24, right).w;
-        for (const auto& name : kHudNames) {
-            int name_end = 108 + Measure(24, name).w;
-            EXPECT_LT(name_end, right_start) << "\"" << name << "\" ends at " << name_end << ", \""
-                                             << right << "\" starts at " << right_start;
-        }
-    }
+        EXPECT_LE(Measure(24, t).w, kPanelWidth) << "\"" << t << "\"";
 }
 
 // Text placed by a rule from its own size must stay inside a region.

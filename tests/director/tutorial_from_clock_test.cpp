@@ -5,6 +5,7 @@
 #include "director/dungeon_master.h"
 #include "minigames/life_minigames.h"
 #include "screens/fuzz.h"
+#include "screens/screen_registry.h"
 #include "screens/text.h"
 #include "screens/time.h"
 #include "support/booted_game.h"
@@ -16,8 +17,7 @@ using DM = DungeonMaster;
 // One tutorial: picked on the clock, its card, one go, the static, back to the clock.
 struct Tutorial {
     const char* name;
-    int clockPosition;
-    Minigame* (*screen)();
+    Minigame* (*screen)();  // its clock position is its registry row's
     // Plays the minigame until it is left; checks how it ended.
     std::function<void(GameHarness&, Minigame*)> play;
 };
@@ -38,34 +38,34 @@ void playsUntilTimeUp(GameHarness& game, Minigame* screen) {
 }
 
 const Tutorial kTutorials[] = {
-    {"born", 1, screenOf<Born, getBorn>,
+    {"born", screenOf<Born, getBorn>,
      [](GameHarness& game, Minigame* screen) {
          while (!getBorn()->bornStarted) game.tap();
          untilLeft(game, screen, 5000);  // the birth sound's length
      }},
-    {"work", 2, screenOf<Work, getWork>,
+    {"work", screenOf<Work, getWork>,
      [](GameHarness& game, Minigame* screen) {
          while (game.director().current == screen) game.tap();
          EXPECT_FLOAT_EQ(game.director().score, 200.0f) << "every peg scored, in a tutorial too";
      }},
-    {"play", 3, screenOf<Play, getPlay>,
+    {"play", screenOf<Play, getPlay>,
      [](GameHarness& game, Minigame* screen) { untilLeft(game, screen, 33000); }},
-    {"shop", 4, screenOf<Shop, getShop>,
+    {"shop", screenOf<Shop, getShop>,
      [](GameHarness& game, Minigame* screen) {
          game.press();
          playsUntilTimeUp(game, screen);
          game.release();
      }},
-    {"fuck", 6, screenOf<Fuck, getFuck>, playsUntilTimeUp},
-    {"kids", 7, screenOf<Kids, getKids>, playsUntilTimeUp},
-    {"pray", 8, screenOf<Pray, getPray>,
+    {"fuck", screenOf<Fuck, getFuck>, playsUntilTimeUp},
+    {"kids", screenOf<Kids, getKids>, playsUntilTimeUp},
+    {"pray", screenOf<Pray, getPray>,
      [](GameHarness& game, Minigame* screen) {
          game.press();
          game.runFor(1000);
          game.release();
          untilLeft(game, screen, 5000);  // the closing sound's length
      }},
-    {"dead", 9, screenOf<Dead, getDead>,
+    {"dead", screenOf<Dead, getDead>,
      [](GameHarness& game, Minigame* screen) {
          EXPECT_FALSE(getDead()->inLife);
          untilLeft(game, screen, 60000);
@@ -79,7 +79,7 @@ TEST_P(TutorialFromTheClock, CardThenOneGoThenStaticThenTheClock) {
     const Tutorial& tutorial = GetParam();
     DM& director = game.director();
     game.enter(getTime(), DM::MENU);
-    getTime()->handPosition = static_cast<Uint32>(tutorial.clockPosition);
+    getTime()->handPosition = static_cast<Uint32>(screenEntry(tutorial.screen())->clockPosition);
     game.tap();
     ASSERT_EQ(director.current, static_cast<Minigame*>(getText()));
     EXPECT_EQ(director.state, DM::TUTORIAL);

@@ -7,32 +7,22 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/audio.h"
-#include "support/booted_game.h"
 #include "support/game_harness.h"
+#include "support/minigame_test.h"
 
 namespace {
-constexpr Uint32 kWhite = 0xFFFFFF;
-constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kSoundPatienceMs = 5000;
 constexpr int kFramesBeforeDecay = 11;  // 10 x 16 ms < 175 ms <= 11 x 16 ms
 
-class BornTest : public BootedGame {
+class BornTest : public MinigameTest<Born, getBorn> {
   protected:
-    void SetUp() override {
-        BootedGame::SetUp();
-        if (HasFatalFailure()) return;
-        game.enter(born, DungeonMaster::TUTORIAL);
-    }
-
     // A count as if the last press had just happened.
     void setCount(Uint32 count) {
         born->contractions = count;
         born->lastChangeAt = game.now();
     }
 
-    Minigame* current() { return game.director().current; }
-
-    Born* born = getBorn();
+    Born* born = screen;
 };
 
 TEST_F(BornTest, ThirtyTwoQuickPressesCapAtSixtyThreeAndBirthStartsInThatFrame) {

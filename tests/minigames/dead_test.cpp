@@ -11,12 +11,11 @@
 #include "shell/game.h"
 #include "support/booted_game.h"
 #include "support/game_harness.h"
+#include "support/minigame_test.h"
 
 namespace {
 class DeadTest : public BootedGame {};
 
-constexpr Uint32 kWhite = 0xFFFFFF;
-constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kLongestVisitMs = 60000;
 constexpr Uint32 kFirstReleaseMs = 128;  // the first whole frame past 125 ms
 

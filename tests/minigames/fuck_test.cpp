@@ -12,12 +12,11 @@
 #include "shell/surfaces.h"
 #include "support/booted_game.h"
 #include "support/game_harness.h"
+#include "support/minigame_test.h"
 
 namespace {
 class FuckTest : public BootedGame {};
 
-constexpr Uint32 kBlack = 0x000000;
-constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr int kCatchY = 399;  // the one catchable height at bar level 0
 constexpr int kOneStepAboveCatch = kCatchY - Fuck::kPelletFall;
 constexpr int kLevelOneBarY = 354;

@@ -10,12 +10,11 @@
 #include "shell/surfaces.h"
 #include "support/booted_game.h"
 #include "support/game_harness.h"
+#include "support/minigame_test.h"
 
 namespace {
 class KidsTest : public BootedGame {};
 
-constexpr Uint32 kBlack = 0x000000;
-constexpr Uint32 kWhite = 0xFFFFFF;
 constexpr int kLongestMissileLife = 40;
 
 Kids* enterKids(GameHarness& game) {

@@ -11,12 +11,10 @@
 #include "shell/audio.h"
 #include "shell/game.h"
 #include "shell/surfaces.h"
-#include "support/booted_game.h"
 #include "support/game_harness.h"
+#include "support/minigame_test.h"
 
 namespace {
-constexpr Uint32 kWhite = 0xFFFFFF;
-constexpr Uint32 kBlack = 0x000000;
 constexpr Uint32 kCrashPatienceMs = 10000;
 constexpr int kFramesWithoutStep = 5;  // 4 x 16 ms <= 75 ms < 5 x 16 ms
 const SDL_Rect kWholeField = {Playfield::left, Playfield::top, Playfield::width, Playfield::height};
@@ -51,12 +49,11 @@ void expectBlocks(SDL_Surface* sprite, const char* picture, int blockWidth, int 
     }
 }
 
-class PlayTest : public BootedGame {
+class PlayTest : public MinigameTest<Play, getPlay> {
   protected:
     void SetUp() override {
-        BootedGame::SetUp();
-        if (HasFatalFailure()) return;
-        enterPlay();
+        MinigameTest::SetUp();
+        enteredAt = game.now();
     }
 
     void enterPlay() {
@@ -77,9 +74,7 @@ class PlayTest : public BootedGame {
         play->lastStepTicks = game.now();
     }
 
-    Minigame* current() { return game.director().current; }
-
-    Play* play = getPlay();
+    Play* play = screen;
     Uint32 enteredAt = 0;
 };
 

@@ -6,17 +6,18 @@
 #include "minigames/life_minigames.h"
 #include "screens/fuzz.h"
 #include "screens/text.h"
+#include "shell/audio.h"
 #include "shell/colours.h"
 #include "shell/game.h"
 #include "shell/game_fonts.h"
 #include "shell/surfaces.h"
 #include "support/booted_game.h"
 #include "support/game_harness.h"
+#include "support/minigame_test.h"
 
 namespace {
 class PrayTest : public BootedGame {};
 
-constexpr Uint32 kBlack = 0x000000;
 constexpr int kPanelWidth = 504;
 constexpr int kPanelHeight = 240;
 
@@ -144,13 +145,13 @@ TEST_F(PrayTest, OnlyTheClosingSoundsOwnChannelEndsTheScreen) {
     game.press();
     game.frame();
     game.runFor(1600);
-    onPrayChannelFinished(kClosingSoundChannel);  // a donation sound ending there
+    closingSoundChannelFinished(kClosingSoundChannel);  // a donation sound ending there
     game.runFor(VirtualAudio::lengthMs(pray->donationSound) + 100);
     EXPECT_TRUE(prayIsCurrent(game));
     game.release();
     game.frame();
-    onPrayChannelFinished(0);
-    onPrayChannelFinished(2);
+    closingSoundChannelFinished(0);
+    closingSoundChannelFinished(2);
     game.frame();
     EXPECT_TRUE(prayIsCurrent(game));
     game.audio().halt(kClosingSoundChannel);

@@ -9,22 +9,14 @@
 #include "shell/colours.h"
 #include "shell/game_fonts.h"
 #include "shell/surfaces.h"
-#include "support/booted_game.h"
 #include "support/game_harness.h"
+#include "support/minigame_test.h"
 
 namespace {
-constexpr Uint32 kWhite = 0xFFFFFF;
-constexpr Uint32 kBlack = 0x000000;
 constexpr int kSlotUnderPlayer = 5;
 
-class ShopTest : public BootedGame {
+class ShopTest : public MinigameTest<Shop, getShop> {
   protected:
-    void SetUp() override {
-        BootedGame::SetUp();
-        if (HasFatalFailure()) return;
-        game.enter(shop, DungeonMaster::TUTORIAL);
-    }
-
     // Only these slots hold an item; the clock is held off so no tick interferes.
     void stockOnly(const std::set<int>& slots) {
         for (int k = 0; k < Shop::kSlotCount; ++k) shop->itemSlots[k].active = slots.count(k) != 0;
@@ -45,7 +37,7 @@ class ShopTest : public BootedGame {
 
     int notInMode() const { return (shop->mode + 1) % Shop::kKindCount; }
 
-    Shop* shop = getShop();
+    Shop* shop = screen;
 };
 
 TEST_F(ShopTest, APressRaisesThePlayerAndBuysSlotFiveInTheSameFrame) {

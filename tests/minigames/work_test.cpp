@@ -7,28 +7,19 @@
 #include "screens/fuzz.h"
 #include "screens/text.h"
 #include "shell/button_state.h"
-#include "support/booted_game.h"
 #include "support/game_harness.h"
+#include "support/minigame_test.h"
 
 namespace {
-constexpr Uint32 kWhite = 0xFFFFFF;
-constexpr Uint32 kBlack = 0x000000;
-
-class WorkTest : public BootedGame {
+class WorkTest : public MinigameTest<Work, getWork> {
   protected:
-    void SetUp() override {
-        BootedGame::SetUp();
-        if (HasFatalFailure()) return;
-        game.enter(work, DungeonMaster::TUTORIAL);
-    }
-
     // Colour of a peg's middle as last drawn.
     Uint32 pegPixel(int row, int column) {
         const SDL_Rect peg = Work::pegRect(row, column);
         return game.pixel(peg.x + peg.w / 2, peg.y + peg.h / 2);
     }
 
-    Work* work = getWork();
+    Work* work = screen;
 };
 
 TEST_F(WorkTest, PressesTakePegsInReadingOrder) {

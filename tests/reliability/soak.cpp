@@ -49,7 +49,7 @@ std::vector<Minigame*> allScreens() {
 // The clock positions that start a tutorial, in the clock's order.
 std::vector<int> tutorialPositions() {
     std::vector<int> positions;
-    for (int position = 0; position < Time::kPositions; ++position)
+    for (int position = 0; position < kClockPositions; ++position)
         if (screenAtClockPosition(position) != nullptr) positions.push_back(position);
     return positions;
 }
@@ -129,15 +129,14 @@ class RandomPlayer {
         if (pickedOnVisit != dm.visits) {
             pickedOnVisit = dm.visits;
             if (chance() < lifeShare) {
-                target = Time::kLifePosition;
+                target = kLifePosition;
             } else {
                 static const std::vector<int> tutorials = tutorialPositions();
                 target = tutorials[uniform(0, static_cast<Uint32>(tutorials.size() - 1))];
             }
         }
         const Uint32 hand = getTime()->handPosition;
-        if (hand == static_cast<Uint32>(target) &&
-            hand != static_cast<Uint32>(Time::kQuitPosition)) {
+        if (hand == static_cast<Uint32>(target) && hand != static_cast<Uint32>(kQuitPosition)) {
             press(now);
             nextAt = now + uniform(16, 200);
         }
@@ -159,7 +158,7 @@ class RandomPlayer {
     std::FILE* trace;
     Uint32 nextAt = 0;
     int burstLeft = 0;
-    int target = Time::kLifePosition;
+    int target = kLifePosition;
     unsigned long pickedOnVisit = ~0ul;
 };
 

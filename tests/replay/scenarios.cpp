@@ -6,6 +6,7 @@
 #include "minigames/life_minigames.h"
 #include "screens/fuzz.h"
 #include "screens/text.h"
+#include "screens/screen_registry.h"
 #include "screens/time.h"
 #include "shell/button_state.h"
 #include "support/game_harness.h"
@@ -84,6 +85,13 @@ std::string joined(const std::set<std::string>& names) {
     return text;
 }
 
+// Whether a life's draw can pick the screen of that registry name.
+bool drawnInALife(const std::string& name) {
+    for (const ScreenEntry& entry : kScreens)
+        if (name == entry.name) return entry.lifeDraw != kNotDrawn;
+    return false;
+}
+
 // Which life minigames a run entered, and in which the score moved.
 struct LifeTally {
     std::set<std::string> visited;
@@ -101,10 +109,7 @@ struct LifeTally {
                 continue;
             const std::string screen = name;
             if (!previous.empty() && previousScore != score) scored.insert(previous);
-            previous = (screen == "Fuzz" || screen == "Text" || screen == "Born" ||
-                        screen == "Dead" || screen == "Time")
-                           ? ""
-                           : screen;
+            previous = drawnInALife(screen) ? screen : "";
             if (!previous.empty() && std::string(state) == "LIFE") visited.insert(screen);
             previousScore = score;
         }
@@ -125,9 +130,13 @@ bool recordScenario(const std::string& name, unsigned seed, Recording* recording
     recording->replay = Replay{};
     recording->replay.seed = seed;
     std::vector<int> picks;
-    if (name == "tutorials") picks = {1, 2, 3, 4, 6, 7, 8, 9, Time::kQuitPosition};
-    if (name == "life") picks = {Time::kLifePosition};
-    if (name == "clock-out") picks = {Time::kLifePosition, Time::kLifePosition};
+    if (name == "tutorials") {
+        for (int position = 0; position < kClockPositions; ++position)
+            if (screenAtClockPosition(position) != nullptr) picks.push_back(position);
+        picks.push_back(kQuitPosition);
+    }
+    if (name == "life") picks = {kLifePosition};
+    if (name == "clock-out") picks = {kLifePosition, kLifePosition};
     if (name == "escape") picks = {2};
     Player player(picks);
     if (name == "clock-out") player.readsLifeEpigraph = false;
@@ -148,7 +157,8 @@ bool recordScenario(const std::string& name, unsigned seed, Recording* recording
         tally.read(recording->outcome);
         recording->note =
             "visited: " + joined(tally.visited) + "; scored in: " + joined(tally.scored);
-        return tally.visited.size() == 6 && tally.scored.size() == 6;
+        const auto drawn = static_cast<std::size_t>(kLifeMinigameCount);
+        return tally.visited.size() == drawn && tally.scored.size() == drawn;
     }
     return true;
 }

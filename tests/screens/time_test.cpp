@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "director/dungeon_master.h"
-#include "minigames/life_minigames.h"
+#include "screens/screen_registry.h"
 #include "shell/disposal_queue.h"
 #include "shell/game_fonts.h"
 #include "support/booted_game.h"
@@ -15,31 +18,31 @@ class ClockTest : public BootedGame {};
 struct Position {
     int index;
     int markerX, markerY;
-    Minigame* (*picks)();
 };
 
-Minigame* none() {
-    return nullptr;
-}
-template <typename T, T* (*get)()>
-Minigame* pick() {
-    return get();
-}
-
+// The ten-position face's marker corners, clockwise from the top, as its pictures show them.
 const Position kPositions[] = {
-    {0, 379, 35, none},
-    {1, 496, 73, pick<Born, getBorn>},
-    {2, 569, 173, pick<Work, getWork>},
-    {3, 569, 296, pick<Play, getPlay>},
-    {4, 496, 396, pick<Shop, getShop>},
-    {5, 378, 435, none},
-    {6, 261, 396, pick<Fuck, getFuck>},
-    {7, 188, 296, pick<Kids, getKids>},
-    {8, 188, 173, pick<Pray, getPray>},
-    {9, 261, 73, pick<Dead, getDead>},
+    {0, 379, 35},  {1, 496, 73},  {2, 569, 173}, {3, 569, 296}, {4, 496, 396},
+    {5, 378, 435}, {6, 261, 396}, {7, 188, 296}, {8, 188, 173}, {9, 261, 73},
 };
+
+// What a press on each position picks, from the registry's rows: a tutorial's screen,
+// or nothing on LIFE and QUIT.
+struct Pick {
+    int position;
+    Minigame* screen;  // null: LIFE or QUIT
+};
+std::vector<Pick> clockPicks() {
+    std::vector<Pick> picks = {{kLifePosition, nullptr}, {kQuitPosition, nullptr}};
+    for (const ScreenEntry& entry : kScreens)
+        if (entry.clockPosition != kNotOnClock)
+            picks.push_back({entry.clockPosition, entry.screen()});
+    return picks;
+}
 
 TEST(ClockGeometry, MarkersSitAtTheirTabledCorners) {
+    ASSERT_EQ(std::size(kPositions), static_cast<std::size_t>(kClockPositions))
+        << "the corners are pinned for a face of ten positions";
     for (const Position& p : kPositions) {
         const SDL_Rect marker = Time::markerRect(p.index);
         EXPECT_EQ(marker.x, p.markerX) << "position " << p.index;
@@ -53,12 +56,13 @@ TEST(ClockGeometry, LabelsFollowTheirTabledRules) {
     struct Expected {
         int x, y;
     };
-    const Expected expected[Time::kPositions] = {{384 - w / 2, 9},       {526, 78 - h / 2},
-                                                 {599, 178 - h / 2},     {599, 301 - h / 2},
-                                                 {526, 401 - h / 2},     {384 - w / 2, 474 - h},
-                                                 {241 - w, 401 - h / 2}, {168 - w, 301 - h / 2},
-                                                 {168 - w, 178 - h / 2}, {241 - w, 78 - h / 2}};
-    for (int i = 0; i < Time::kPositions; ++i) {
+    const Expected expected[] = {{384 - w / 2, 9},       {526, 78 - h / 2},
+                                 {599, 178 - h / 2},     {599, 301 - h / 2},
+                                 {526, 401 - h / 2},     {384 - w / 2, 474 - h},
+                                 {241 - w, 401 - h / 2}, {168 - w, 301 - h / 2},
+                                 {168 - w, 178 - h / 2}, {241 - w, 78 - h / 2}};
+    ASSERT_EQ(std::size(expected), static_cast<std::size_t>(kClockPositions));
+    for (int i = 0; i < kClockPositions; ++i) {
         const SDL_Rect label = Time::labelRect(i, w, h);
         EXPECT_EQ(label.x, expected[i].x) << "position " << i;
         EXPECT_EQ(label.y, expected[i].y) << "position " << i;
@@ -76,7 +80,7 @@ TEST_F(ClockTest, DrawsFaceMarkersLabelsAndTheHandOfItsPosition) {
     EXPECT_EQ(game.pixel(20, 240), 0x000000u) << "the red key leaves the face visible";
     // Each label shows white somewhere in its rectangle.
     Time* clock = getTime();
-    for (int i = 0; i < Time::kPositions; ++i) {
+    for (int i = 0; i < kClockPositions; ++i) {
         const SDL_Rect r = clock->labelRects[i];
         bool lit = false;
         for (int x = r.x; x < r.x + r.w && !lit; ++x)
@@ -96,7 +100,7 @@ TEST_F(ClockTest, HandStepsEveryStrictlyMoreThan750MsWithATickAndWraps) {
     clock->update(0);
     EXPECT_EQ(clock->handPosition, 1u);
     EXPECT_EQ(game.timesPlayed(clock->tickSound), ticksBefore + 1);
-    clock->handPosition = 9;
+    clock->handPosition = kClockPositions - 1;
     clock->lastStepAt = game.now() - 751;
     clock->update(0);
     EXPECT_EQ(clock->handPosition, 0u);
@@ -111,26 +115,27 @@ TEST_F(ClockTest, APressInTheFirstStepPicksLife) {
     EXPECT_EQ(getTime()->chosen, nullptr);
 }
 
-class ClockPick : public BootedGame, public testing::WithParamInterface<Position> {};
+class ClockPick : public BootedGame, public testing::WithParamInterface<int> {};
 
 TEST_P(ClockPick, APressPicksWhatTheHandPointsAt) {
-    const Position& p = GetParam();
+    const Pick p = clockPicks()[static_cast<std::size_t>(GetParam())];
     Time* clock = getTime();
     game.enter(clock, DungeonMaster::MENU);
-    clock->handPosition = static_cast<Uint32>(p.index);
+    clock->handPosition = static_cast<Uint32>(p.position);
     clock->lastStepAt = game.now() - 750;  // would step in this very frame's update
     game.press();
     const bool running = game.frame();
-    EXPECT_EQ(clock->chosen, p.picks());
-    EXPECT_EQ(clock->lifeChosen, p.index == Time::kLifePosition);
-    EXPECT_EQ(clock->quitChosen, p.index == Time::kQuitPosition);
-    EXPECT_EQ(running, p.index != Time::kQuitPosition);
-    if (p.picks() != nullptr) {
+    EXPECT_EQ(clock->chosen, p.screen);
+    EXPECT_EQ(clock->lifeChosen, p.position == kLifePosition);
+    EXPECT_EQ(clock->quitChosen, p.position == kQuitPosition);
+    EXPECT_EQ(running, p.position != kQuitPosition);
+    if (p.screen != nullptr) {
         EXPECT_EQ(game.director().state, DungeonMaster::TUTORIAL);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, ClockPick, testing::ValuesIn(kPositions));
+// One case per position of the face: the registry's rows and the clock's own two.
+INSTANTIATE_TEST_SUITE_P(Positions, ClockPick, testing::Range(0, kClockPositions));
 
 TEST_F(ClockTest, StayingOnTheClockGrowsNothing) {
     game.enter(getTime(), DungeonMaster::MENU);

@@ -5,6 +5,7 @@
 #include "director/dungeon_master.h"
 #include "minigames/life_minigames.h"
 #include "screens/text.h"
+#include "screens/screen_registry.h"
 #include "screens/time.h"
 #include "shell/button_state.h"
 #include "support/booted_game.h"
@@ -95,7 +96,7 @@ TEST_F(MainLoop, ACarriedOverReleaseIsSwallowedAndArmsTheScreen) {
 TEST_F(MainLoop, QuitOnTheClockEndsAfterTheUpdateWithoutDrawing) {
     Time* clock = getTime();
     game.enter(clock, DungeonMaster::MENU);
-    clock->handPosition = Time::kQuitPosition;
+    clock->handPosition = kQuitPosition;
     clock->lastStepAt = game.now();
     game.frame();
     SDL_Surface* screen = game.director().screen;

@@ -1,5 +1,8 @@
 // The game heard through SDL's disk audio driver: the mixer writes what it plays
-// to a raw file in real time, so what reaches the speaker can be checked.
+// to a raw file in real time, so what reaches the speaker can be checked. Every
+// check is in the file's own time: where a sound was asked for is the file's length
+// at that call, so a busy machine that delays a frame or the mixer's thread moves
+// nothing the checks compare.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include "screens/fuzz.h"
 #include "screens/screens.h"
 #include "screens/time.h"
+#include "shell/audio.h"
 #include "shell/game.h"
 #include "support/game_harness.h"
 
@@ -23,6 +27,37 @@ namespace fs = std::filesystem;
 constexpr int kBytesPerMs = 44100 * 4 / 1000;  // 16-bit stereo
 constexpr int kWindowMs = 10;
 constexpr double kAudibleRms = 300.0;
+constexpr int kEarlyMs = 30;  // a sound may land one mixer chunk before it is noted
+
+double heardMsOf(const std::string& file) {
+    return static_cast<double>(fs::file_size(file)) / kBytesPerMs;
+}
+
+// SDL_mixer, noting how much had been heard when each sound was asked for.
+class ListeningAudio : public MixerAudio {
+  public:
+    struct Started {
+        const Mix_Chunk* chunk;
+        double atMs;
+    };
+    int play(int channel, Mix_Chunk* chunk, int loops) override {
+        started.push_back({chunk, heardMsOf(file)});
+        return MixerAudio::play(channel, chunk, loops);
+    }
+    void halt(int channel) override {
+        haltedAtMs.push_back(heardMsOf(file));
+        MixerAudio::halt(channel);
+    }
+    std::vector<double> startsOf(const Mix_Chunk* chunk) const {
+        std::vector<double> at;
+        for (const Started& s : started)
+            if (s.chunk == chunk) at.push_back(s.atMs);
+        return at;
+    }
+    std::string file;
+    std::vector<Started> started;
+    std::vector<double> haltedAtMs;
+};
 
 class SoundHeard : public testing::Test {
   protected:
@@ -34,12 +69,17 @@ class SoundHeard : public testing::Test {
         setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
         std::atexit(SDL_Quit);
         fs::current_path(dir);
+        audio.file = audioFile;
+        useAudio(&audio);
         ASSERT_EQ(startGame(1), 0);
     }
-    void TearDown() override { shutdownGame(); }
+    void TearDown() override {
+        shutdownGame();
+        useAudio(nullptr);
+    }
 
     // Milliseconds of audio the mixer has written so far.
-    double heardMs() const { return static_cast<double>(fs::file_size(audioFile)) / kBytesPerMs; }
+    double heardMs() const { return heardMsOf(audioFile); }
 
     void runFor(Uint32 ms) {
         const Uint32 until = SDL_GetTicks() + ms;
@@ -70,13 +110,14 @@ class SoundHeard : public testing::Test {
         return rms;
     }
 
-    // Whether a sound starts within `slackMs` after `atMs` of audio.
-    static bool soundStartsNear(const std::vector<double>& rms, double atMs, int slackMs) {
-        const int from = static_cast<int>(atMs) / kWindowMs - 3;  // one mixer chunk early at most
+    // Where a sound asked for at `atMs` of audio is first heard, if within `slackMs`
+    // after it; -1 if not. The mixer's buffers decide how late within that it lands.
+    static double heardStart(const std::vector<double>& rms, double atMs, int slackMs) {
+        const int from = static_cast<int>(atMs - kEarlyMs) / kWindowMs;
         const int to = static_cast<int>(atMs + slackMs) / kWindowMs;
         for (int i = std::max(from, 1); i <= to && i < static_cast<int>(rms.size()); ++i)
-            if (rms[i] > kAudibleRms) return true;
-        return false;
+            if (rms[i] > kAudibleRms) return i * kWindowMs;
+        return -1;
     }
 
     static bool silentBetween(const std::vector<double>& rms, double fromMs, double toMs) {
@@ -86,29 +127,43 @@ class SoundHeard : public testing::Test {
         return true;
     }
 
+    // Until the next start, if it comes sooner: a starved mixer thread writes less than
+    // real time, so the next sound may follow sooner in the file than on the clock.
+    static double before(const std::vector<double>& starts, std::size_t i, double ms) {
+        return i + 1 < starts.size() ? std::min(ms, starts[i + 1] - kEarlyMs) : ms;
+    }
+
     std::string dir;
     std::string audioFile;
+    ListeningAudio audio;
 };
 
 TEST_F(SoundHeard, TheClockTicksWhenItsHandSteps) {
     Time* clock = getTime();
     enter(clock, DungeonMaster::MENU);
-    std::vector<double> steps;
+    // Three steps, however late a busy machine runs the frames that take them.
+    constexpr int kSteps = 3;
+    constexpr Uint32 kPatienceMs = 10000;
+    int steps = 0;
     Uint32 position = clock->handPosition;
-    const Uint32 until = SDL_GetTicks() + 2600;
-    while (SDL_GetTicks() < until) {
+    const Uint32 until = SDL_GetTicks() + kPatienceMs;
+    while (steps < kSteps && SDL_GetTicks() < until) {
         runFrame();
         if (clock->handPosition != position) {
             position = clock->handPosition;
-            steps.push_back(heardMs());
+            ++steps;
         }
     }
     runFor(300);
-    ASSERT_GE(steps.size(), 3u);
+    const std::vector<double> ticks = audio.startsOf(clock->tickSound);
+    ASSERT_EQ(steps, kSteps);
+    ASSERT_EQ(ticks.size(), static_cast<std::size_t>(steps)) << "one tick per step";
     const std::vector<double> rms = loudness();
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_TRUE(soundStartsNear(rms, steps[i], 150)) << "tick " << i << " at " << steps[i];
-        EXPECT_TRUE(silentBetween(rms, steps[i] + 200, steps[i] + 600)) << "after tick " << i;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const double start = heardStart(rms, ticks[i], 150);
+        EXPECT_GE(start, 0) << "tick " << i << " at " << ticks[i];
+        EXPECT_TRUE(silentBetween(rms, start + 150, before(ticks, i, start + 550)))
+            << "after tick " << i;
     }
 }
 
@@ -117,34 +172,41 @@ TEST_F(SoundHeard, AWorkPressClicksAsItsPegGoes) {
     enter(work, DungeonMaster::TUTORIAL);
     SDL_Event key{};
     key.key.keysym.sym = SDLK_x;
-    std::vector<double> presses;
+    int pegsTaken = 0;
     for (int i = 0; i < 4; ++i) {
         runFor(300);
         key.type = SDL_KEYDOWN;
         SDL_PushEvent(&key);
-        const int before = work->pegsLeft;
+        const int pegsBefore = work->pegsLeft;
         runFrame();
-        if (work->pegsLeft != before) presses.push_back(heardMs());
+        if (work->pegsLeft != pegsBefore) ++pegsTaken;
         key.type = SDL_KEYUP;
         SDL_PushEvent(&key);
         runFrame();
     }
     runFor(300);
-    ASSERT_EQ(presses.size(), 4u);
+    ASSERT_EQ(pegsTaken, 4);
+    const std::vector<double> presses = audio.startsOf(work->pegSound);
+    ASSERT_EQ(presses.size(), 4u) << "one click per peg";
     const std::vector<double> rms = loudness();
     EXPECT_TRUE(silentBetween(rms, 50, presses[0] - 60)) << "nothing before the first press";
     for (std::size_t i = 0; i < presses.size(); ++i) {
-        EXPECT_TRUE(soundStartsNear(rms, presses[i], 150)) << "press " << i;
-        EXPECT_TRUE(silentBetween(rms, presses[i] + 150, presses[i] + 250)) << "after press " << i;
+        const double start = heardStart(rms, presses[i], 150);
+        EXPECT_GE(start, 0) << "press " << i;
+        EXPECT_TRUE(silentBetween(rms, start + 120, before(presses, i, start + 220)))
+            << "after press " << i;
     }
 }
 
 TEST_F(SoundHeard, TheStaticLoopsWhileShownAndStopsWithIt) {
     enter(getFuzz(), DungeonMaster::TUTORIAL);
-    const double shownAt = heardMs();
-    SDL_Delay(2500);  // longer than the hiss itself: only a loop fills it
-    const double leftAt = heardMs();
+    const std::vector<double> shown = audio.startsOf(getFuzz()->staticSound);
+    ASSERT_EQ(shown.size(), 1u);
+    const double shownAt = shown[0];
+    SDL_Delay(2500);                        // longer than the hiss itself: only a loop fills it
     enter(getTime(), DungeonMaster::MENU);  // stops the static
+    ASSERT_FALSE(audio.haltedAtMs.empty());
+    const double leftAt = audio.haltedAtMs.back();
     SDL_Delay(400);
     const std::vector<double> rms = loudness();
     for (int i = static_cast<int>(shownAt + 80) / kWindowMs;
