@@ -76,7 +76,9 @@ constexpr bool registryIsConsistent() {
             continue;
         }
         if (entry.clockPosition < 0 || entry.clockPosition >= kClockPositions) return false;
-        if (entry.clockLabel == nullptr || entry.clockHand == nullptr) return false;
+        // The hand is read, not compared with null: with UBSan's null checks an object's
+        // address is no constant, and a missing hand fails here all the same.
+        if (entry.clockLabel == nullptr || entry.clockHand->path == nullptr) return false;
     }
     for (int position = 0; position < kClockPositions; ++position) {
         int onPosition = position == kLifePosition || position == kQuitPosition;

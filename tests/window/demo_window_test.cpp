@@ -27,10 +27,6 @@ constexpr int kLiveShotEveryMs = 400;
 constexpr long kMomentToleranceMs = 3000;
 constexpr long kEndToleranceMs = 1500;
 
-void pause(int ms) {
-    std::this_thread::sleep_for(milliseconds(ms));
-}
-
 struct Shot {
     SDL_Surface* surface = nullptr;
     long atMs = 0;

@@ -26,10 +26,6 @@ constexpr int kPictureLimitMs = 30000;
 constexpr int kSettleMs = 1500;
 constexpr Uint32 kBlinkMs = 501;
 
-void pause(int ms) {
-    std::this_thread::sleep_for(milliseconds(ms));
-}
-
 // The title card as the game draws it once typed, block shown and block hidden: the
 // two pictures a real window of it may show, taken headless at 1x.
 struct Picture {

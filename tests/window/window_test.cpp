@@ -57,8 +57,6 @@ class RealWindow : public testing::Test {
         fs::remove_all(dir);
     }
 
-    static void pause(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
-
     // Waits for a screenshot that satisfies `look`; true when one did.
     bool waitForPicture(const std::function<bool(SDL_Surface*)>& look, int limitMs) {
         const auto deadline = std::chrono::steady_clock::now() + milliseconds(limitMs);
