@@ -40,6 +40,7 @@ add_custom_target(web_site ALL
 if(HOLLOW_WEB_TESTS)
   set(tests ${PROJECT_SOURCE_DIR}/tests)
   add_executable(frame_trace ${tests}/replay/frame_trace.cpp ${tests}/replay/replay.cpp
+    ${tests}/replay/trace.cpp
     ${tests}/support/game_harness.cpp ${tests}/support/text_file.cpp)
   target_include_directories(frame_trace PRIVATE ${tests})
   target_compile_definitions(frame_trace PRIVATE HOLLOW_ASSETS_DIR="/assets")
