@@ -133,10 +133,13 @@ mount_inside dev/pts -t devpts -o newinstance,ptmxmode=0666 devpts
 mount_inside dev/shm -t tmpfs -o mode=1777 shm
 
 echo "fresh_machine: running: $command" | tee -a "$log"
+# In the background and waited for, so a stop signal reaches the traps at once
+# rather than when the command is over; the output goes through tee to the log.
 set +e
 chroot "$root" /usr/bin/env -i HOME=/root PATH="$inside_path" LANG=C.UTF-8 TERM=dumb \
-  /bin/bash -c "cd $inside_repo && $command" 2>&1 | tee -a "$log"
-status=${PIPESTATUS[0]}
+  /bin/bash -c "cd $inside_repo && $command" > >(tee -a "$log") 2>&1 &
+wait $!
+status=$?
 set -e
 echo "fresh_machine: exit status $status after $((SECONDS - started)) s" | tee -a "$log"
 exit "$status"
