@@ -130,6 +130,17 @@ SDL_Rect Time::labelRect(int position, int width, int height) {
     return makeRect(static_cast<int>(x), static_cast<int>(y), width, height);
 }
 
+// The hands and labels go to the queue, which frees them before SDL closes: once the
+// vectors holding them are gone nothing else would.
+int Time::cleanup() {
+    SurfaceDisposalQueue& queue = getDisposalQueue();
+    for (SDL_Surface* hand : hands) queue.push(hand);
+    for (SDL_Surface* label : labels) queue.push(label);
+    hands.clear();
+    labels.clear();
+    return 0;
+}
+
 int Time::init() {
     logName = "TIME";
     background = createGameSurface(kWindowWidth, kWindowHeight);

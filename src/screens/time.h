@@ -18,6 +18,7 @@ class Time : public Minigame {
     void handleInput() override;
     void update(Uint32 elapsedMs) override;
     void draw() override;
+    int cleanup() override;
 
     // Where position i's marker and label go; the label needs its rendered size.
     static SDL_Rect markerRect(int position);
