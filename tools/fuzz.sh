@@ -24,7 +24,7 @@ corpus="$build/corpus"
 mkdir -p "$corpus" "$build/findings"
 "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$build/findings/" \
-  "$corpus" "$fuzz/seeds" "$HOLLOW_ROOT/tests/replays" 2>"$build/fuzz.log" || {
+  "$corpus" "$fuzz/seeds" "$HOLLOW_ROOT/tests/demos" "$HOLLOW_ROOT/tests/replays" 2>"$build/fuzz.log" || {
   tail -60 "$build/fuzz.log"
   echo "fuzz: a finding is in $build/findings/"
   exit 1

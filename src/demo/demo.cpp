@@ -9,9 +9,20 @@ namespace {
 constexpr unsigned char kMagic[] = {0x89, 'H', 'O', 'L'};
 constexpr std::size_t kMagicBytes = sizeof kMagic;
 // Raised whenever the bytes after it change meaning; the magic and this byte never move.
-constexpr unsigned char kFormatVersion = 1;
+constexpr unsigned char kFormatVersion = 2;
 constexpr std::size_t kWordBytes = 4;
+constexpr std::size_t kChecksumBytes = 2;
 constexpr int kCompressionLevel = 9;
+constexpr int kWindowBits = 15;  // zlib's stream, as compress2 writes it
+constexpr int kMemoryLevel = 9;
+// Room beyond deflateBound for the block the change of strategy ends.
+constexpr std::size_t kStrategySwitchBytes = 64;
+// A frame's first reading, less its prediction, as a nibble: the slip plus the
+// bias for slips of -7 to 7, or the escape for a slip written as a varint after.
+constexpr int kSlipBias = 7;
+constexpr unsigned kSlipEscape = 15;
+constexpr int kNibbleBits = 4;
+constexpr unsigned kNibbleMask = 0x0F;
 constexpr unsigned kVarintMoreBit = 0x80;
 constexpr unsigned kVarintValueBits = 0x7F;
 constexpr int kVarintShift = 7;
@@ -53,37 +64,90 @@ std::uint32_t crcOf(const std::string& bytes, std::size_t count) {
         crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(count)));
 }
 
-std::string payloadOf(const Demo& demo) {
-    std::string out;
+void putChecksum(std::string& out, std::uint16_t value) {
+    for (std::size_t i = 0; i < kChecksumBytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+unsigned nibbleOf(std::int32_t slip, std::string& escapes) {
+    if (slip >= -kSlipBias && slip <= kSlipBias) return static_cast<unsigned>(slip + kSlipBias);
+    putVarint(escapes, zigzag(slip));
+    return kSlipEscape;
+}
+
+// The payload in two parts: the frames' first readings, which are noise in a few
+// small values, and the rest, which has repeats worth matching.
+struct Payload {
+    std::string noise;
+    std::string rest;
+};
+
+Payload payloadOf(const Demo& demo) {
+    Payload payload;
+    std::string& out = payload.noise;
     putVarint(out, demo.seed);
     putVarint(out, demo.frames);
     putVarint(out, demo.shownFrom);
     putWord(out, demo.scoreBits);
-    for (const std::vector<std::int32_t>* slips : {&demo.frameSlips, &demo.clockSlips}) {
-        putVarint(out, static_cast<std::uint32_t>(slips->size()));
-        for (std::int32_t slip : *slips) putVarint(out, zigzag(slip));
+    const std::vector<std::int32_t>& slips = demo.frameSlips;
+    putVarint(out, static_cast<std::uint32_t>(slips.size()));
+    std::string escapes;
+    for (std::size_t i = 0; i < slips.size(); i += 2) {
+        unsigned pair = nibbleOf(slips[i], escapes);
+        if (i + 1 < slips.size()) pair |= nibbleOf(slips[i + 1], escapes) << kNibbleBits;
+        out.push_back(static_cast<char>(pair));
     }
-    putVarint(out, static_cast<std::uint32_t>(demo.inputs.size()));
+    out += escapes;
+
+    std::string& rest = payload.rest;
+    putVarint(rest, static_cast<std::uint32_t>(demo.clockSlips.size()));
+    for (std::int32_t slip : demo.clockSlips) putVarint(rest, zigzag(slip));
+    putVarint(rest, static_cast<std::uint32_t>(demo.inputs.size()));
     std::uint32_t frame = 0;
     for (const Demo::Input& input : demo.inputs) {
-        putVarint(out, input.frame - frame);
-        out.push_back(static_cast<char>(input.edge));
+        putVarint(rest, input.frame - frame);
+        rest.push_back(static_cast<char>(input.edge));
         frame = input.frame;
     }
-    putVarint(out, static_cast<std::uint32_t>(demo.soundEnds.size()));
+    putVarint(rest, static_cast<std::uint32_t>(demo.soundEnds.size()));
     std::uint32_t look = 0;
     for (std::uint32_t end : demo.soundEnds) {
-        putVarint(out, end - look);
+        putVarint(rest, end - look);
         look = end;
     }
-    putVarint(out, static_cast<std::uint32_t>(demo.checkpoints.size()));
+    putVarint(rest, static_cast<std::uint32_t>(demo.checkpoints.size()));
     frame = 0;
     for (const Demo::Checkpoint& checkpoint : demo.checkpoints) {
-        putVarint(out, checkpoint.frame - frame);
-        putWord(out, checkpoint.pixels);
+        putVarint(rest, checkpoint.frame - frame);
+        putChecksum(rest, checkpoint.pixels);
         frame = checkpoint.frame;
     }
-    return out;
+    return payload;
+}
+
+// One zlib stream: Huffman codes alone for the noise (matches find nothing in it
+// and only cost bits), then the usual matching for the rest. Empty if zlib fails.
+std::string deflated(const Payload& payload) {
+    z_stream stream{};
+    if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel,
+                     Z_HUFFMAN_ONLY) != Z_OK)
+        return {};
+    const uLong whole = static_cast<uLong>(payload.noise.size() + payload.rest.size());
+    std::string packed(deflateBound(&stream, whole) + kStrategySwitchBytes, '\0');
+    stream.next_out = reinterpret_cast<Bytef*>(&packed[0]);
+    stream.avail_out = static_cast<uInt>(packed.size());
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.noise.data()));
+    stream.avail_in = static_cast<uInt>(payload.noise.size());
+    bool done = deflate(&stream, Z_NO_FLUSH) == Z_OK && stream.avail_in == 0 &&
+                deflateParams(&stream, kCompressionLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+    if (done) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.rest.data()));
+        stream.avail_in = static_cast<uInt>(payload.rest.size());
+        done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    }
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return done ? packed : std::string();
 }
 
 // Reads the payload; every count is held to what the bytes left could hold
@@ -117,9 +181,23 @@ class PayloadReader {
         at += kWordBytes;
         return true;
     }
+    bool checksum(std::uint16_t* value) {
+        if (bytes.size() - at < kChecksumBytes) return false;
+        *value = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                            static_cast<unsigned char>(bytes[at + 1]) << 8);
+        at += kChecksumBytes;
+        return true;
+    }
     // A count of items of at least `itemBytes` each, no more than `limit`.
     bool count(std::uint32_t* value, std::uint32_t limit, std::size_t itemBytes) {
         return varint(value) && *value <= limit && *value <= (bytes.size() - at) / itemBytes;
+    }
+    // The next `count` bytes, if there are that many.
+    bool take(std::size_t count, std::string* taken) {
+        if (bytes.size() - at < count) return false;
+        taken->assign(bytes, at, count);
+        at += count;
+        return true;
     }
     bool atEnd() const { return at == bytes.size(); }
 
@@ -138,16 +216,28 @@ std::string readPayload(const std::string& payload, Demo* demo) {
         return "its first frame shown";
     if (!in.word(&demo->scoreBits)) return "its score";
     std::uint32_t count = 0;
+    std::string pairs;
+    if (!in.varint(&count) || count > demo->frames || !in.take((count + 1) / 2, &pairs))
+        return "its clock readings";
+    demo->frameSlips.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned nibble =
+            (static_cast<unsigned char>(pairs[i / 2]) >> (i % 2 * kNibbleBits)) & kNibbleMask;
+        std::uint32_t coded = 0;
+        if (nibble != kSlipEscape)
+            demo->frameSlips[i] = static_cast<std::int32_t>(nibble) - kSlipBias;
+        else if (in.varint(&coded))
+            demo->frameSlips[i] = unzigzag(coded);
+        else
+            return "its clock readings";
+    }
     const std::uint32_t readingLimit = (demo->frames + 1) * kReadingsPerFrame;
-    for (std::vector<std::int32_t>* slips : {&demo->frameSlips, &demo->clockSlips}) {
-        const std::uint32_t limit = slips == &demo->frameSlips ? demo->frames : readingLimit;
-        if (!in.count(&count, limit, 1)) return "its clock readings";
-        slips->resize(count);
-        for (std::int32_t& slip : *slips) {
-            std::uint32_t coded = 0;
-            if (!in.varint(&coded)) return "its clock readings";
-            slip = unzigzag(coded);
-        }
+    if (!in.count(&count, readingLimit, 1)) return "its clock readings";
+    demo->clockSlips.resize(count);
+    for (std::int32_t& slip : demo->clockSlips) {
+        std::uint32_t coded = 0;
+        if (!in.varint(&coded)) return "its clock readings";
+        slip = unzigzag(coded);
     }
     if (!in.count(&count, demo->frames * kInputsPerFrame, 2)) return "its inputs";
     demo->inputs.resize(count);
@@ -174,14 +264,14 @@ std::string readPayload(const std::string& payload, Demo* demo) {
         look += step;
         end = look;
     }
-    if (!in.count(&count, demo->frames / kCheckpointFrames + 1, 1 + kWordBytes))
+    if (!in.count(&count, demo->frames / kCheckpointFrames + 1, 1 + kChecksumBytes))
         return "its checkpoints";
     demo->checkpoints.resize(count);
     frame = 0;
     for (Demo::Checkpoint& checkpoint : demo->checkpoints) {
         std::uint32_t step = 0;
         if (!in.varint(&step) || step == 0 || step > demo->frames - frame ||
-            !in.word(&checkpoint.pixels))
+            !in.checksum(&checkpoint.pixels))
             return "its checkpoints";
         frame += step;
         checkpoint.frame = frame;
@@ -218,23 +308,30 @@ bool Demo::operator==(const Demo& other) const {
            checkpoints.size() == other.checkpoints.size() && sameCheckpoints();
 }
 
-std::string encodeDemo(const Demo& demo) {
-    const std::string payload = payloadOf(demo);
-    uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
-              reinterpret_cast<const Bytef*>(payload.data()), static_cast<uLong>(payload.size()),
-              kCompressionLevel);
-    packed.resize(packedSize);
+namespace {
+std::string framed(const std::string& gameVersion, std::size_t payloadSize,
+                   const std::string& packed) {
     std::string out(reinterpret_cast<const char*>(kMagic), kMagicBytes);
     out.push_back(static_cast<char>(kFormatVersion));
-    out.push_back(static_cast<char>(demo.gameVersion.size()));
-    out += demo.gameVersion;
-    putWord(out, static_cast<std::uint32_t>(payload.size()));
+    out.push_back(static_cast<char>(gameVersion.size()));
+    out += gameVersion;
+    putWord(out, static_cast<std::uint32_t>(payloadSize));
     putWord(out, static_cast<std::uint32_t>(packed.size()));
     out += packed;
     putWord(out, crcOf(out, out.size()));
     return out;
+}
+}  // namespace
+
+std::string encodeDemo(const Demo& demo) {
+    const Payload payload = payloadOf(demo);
+    const std::string packed = deflated(payload);
+    if (packed.empty()) return {};
+    return framed(demo.gameVersion, payload.noise.size() + payload.rest.size(), packed);
+}
+
+std::string frameDemoPayload(const std::string& gameVersion, const std::string& payload) {
+    return framed(gameVersion, payload.size(), deflated(Payload{payload, ""}));
 }
 
 Demo decodeDemo(const std::string& bytes, const std::string& ourVersion, std::string* problem) {

@@ -16,7 +16,7 @@ struct Demo {
     // A checksum of the window's pixels after a frame was drawn.
     struct Checkpoint {
         std::uint32_t frame = 0;
-        std::uint32_t pixels = 0;
+        std::uint16_t pixels = 0;
     };
 
     std::string gameVersion;
@@ -51,7 +51,12 @@ constexpr std::size_t kVersionBytes = 32;
 // One checkpoint every this many frames, about a second of play.
 constexpr std::uint32_t kCheckpointFrames = 60;
 
+// The file's bytes; empty only if zlib could not get the memory it needs.
 std::string encodeDemo(const Demo& demo);
+
+// A file around any payload, framed and checksummed as encodeDemo frames a demo's:
+// for tests and the fuzzer, which need files the reader gets past the frame of.
+std::string frameDemoPayload(const std::string& gameVersion, const std::string& payload);
 
 // The file's bytes, checked against every limit. `problem` is empty, or says what
 // is wrong in words that follow the file's name ("is truncated (…)").

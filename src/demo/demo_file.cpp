@@ -44,6 +44,10 @@ bool readDemoFile(const std::string& path, Demo* demo, std::string* line) {
 
 bool writeDemoFile(const std::string& path, const Demo& demo, std::string* line) {
     const std::string bytes = encodeDemo(demo);
+    if (bytes.empty()) {
+        *line = std::string(kProgramName) + ": could not write " + path + " (out of memory)";
+        return false;
+    }
     const std::string aside = path + kAsideSuffix;
     std::FILE* file = std::fopen(aside.c_str(), "wb");
     bool written = file != nullptr;

@@ -49,7 +49,8 @@ std::uint32_t bitsOf(float score) {
 }
 }  // namespace
 
-DemoRecording::DemoRecording(unsigned seed, const std::string& gameVersion) {
+DemoRecording::DemoRecording(unsigned seed, const std::string& gameVersion, Clock* clock)
+    : givenClock(clock), realClock(clock != nullptr ? *clock : sdlClock) {
     demo.seed = seed;
     demo.gameVersion = gameVersion;
 }
@@ -60,7 +61,7 @@ DemoRecording::~DemoRecording() {
 
 void DemoRecording::install() {
     useClock(this);
-    usePacingClock(&realClock);
+    usePacingClock(&realClock);  // pacing reads the clock unrecorded
     useEvents(this);
     watchSoundEnds(this);
     installed = true;
@@ -68,7 +69,7 @@ void DemoRecording::install() {
 
 void DemoRecording::uninstall() {
     if (!installed) return;
-    useClock(nullptr);
+    useClock(givenClock);
     usePacingClock(nullptr);
     useEvents(nullptr);
     watchSoundEnds(nullptr);

@@ -15,7 +15,8 @@ class DungeonMaster;
 // and the window's checksum at each checkpoint.
 class DemoRecording : public Clock, public Events, public SoundEndWatch {
   public:
-    DemoRecording(unsigned seed, const std::string& gameVersion);
+    // `clock` is what the readings come from: SDL's by default, a virtual one in tests.
+    DemoRecording(unsigned seed, const std::string& gameVersion, Clock* clock = nullptr);
     ~DemoRecording() override;
     DemoRecording(const DemoRecording&) = delete;
     DemoRecording& operator=(const DemoRecording&) = delete;
@@ -48,7 +49,9 @@ class DemoRecording : public Clock, public Events, public SoundEndWatch {
     Mark markNow(const DungeonMaster& director) const;
     Demo cutAt(const Mark& mark, std::uint32_t shownFrom) const;
 
-    SdlClock realClock;
+    SdlClock sdlClock;
+    Clock* givenClock;
+    Clock& realClock;  // where the readings come from
     SdlEvents realEvents;
     Demo demo;
     Uint32 predicted = 0;

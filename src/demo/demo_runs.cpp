@@ -58,6 +58,11 @@ int runRecordedGame(unsigned seed, const std::string& recordPath) {
     }
     recording.uninstall();
     // Kept before the shutdown, so nothing after the last frame can lose it.
+    keepRecordedRun(recording, recordPath);
+    return shutdownGame();
+}
+
+void keepRecordedRun(const DemoRecording& recording, const std::string& recordPath) {
     std::string line;
     Demo demo;
     if (!recordPath.empty()) {
@@ -65,7 +70,6 @@ int runRecordedGame(unsigned seed, const std::string& recordPath) {
     } else if (recording.lastFinishedLife(&demo)) {
         if (!writeDemoFile(kLastLifeFileName, demo, &line)) say(line);
     }
-    return shutdownGame();
 }
 
 int runDemo(const std::string& path, DemoView view) {

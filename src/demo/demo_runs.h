@@ -9,6 +9,12 @@ constexpr const char* kLastLifeFileName = "last-life.demo";
 // ends; with no path, the last finished life goes to last-life.demo. The game's status.
 int runRecordedGame(unsigned seed, const std::string& recordPath);
 
+class DemoRecording;
+// What a recorded run leaves once its last frame ran: the whole run in `recordPath`,
+// or with no path the last finished life as last-life.demo in the working directory.
+// What cannot be written is said on standard error.
+void keepRecordedRun(const DemoRecording& recording, const std::string& recordPath);
+
 enum class DemoView {
     Watch,  // in the window, in real time, from its first LIFE card
     Check,  // headless, at full speed; prints the final score and the checkpoints

@@ -5,11 +5,12 @@
 namespace {
 constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-constexpr int kFoldShift = 32;
+constexpr int kFoldToWord = 32;
+constexpr int kFoldToHalfWord = 16;
 }  // namespace
 
-// FNV-1a over the rows' pixel words, folded to 32 bits; the rows' padding is left out.
-std::uint32_t frameChecksum(SDL_Surface* screen) {
+// FNV-1a over the rows' pixel words, folded to 16 bits; the rows' padding is left out.
+std::uint16_t frameChecksum(SDL_Surface* screen) {
     std::uint64_t hash = kFnvOffset;
     SDL_LockSurface(screen);
     const std::size_t rowBytes =
@@ -25,5 +26,6 @@ std::uint32_t frameChecksum(SDL_Surface* screen) {
         for (; x < rowBytes; ++x) hash = (hash ^ row[x]) * kFnvPrime;
     }
     SDL_UnlockSurface(screen);
-    return static_cast<std::uint32_t>(hash ^ (hash >> kFoldShift));
+    const auto word = static_cast<std::uint32_t>(hash ^ (hash >> kFoldToWord));
+    return static_cast<std::uint16_t>(word ^ (word >> kFoldToHalfWord));
 }

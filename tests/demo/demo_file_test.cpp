@@ -121,3 +121,16 @@ TEST_F(DemoFiles, BadFilesAreRefusedWithOneLineAndStatusTwo) {
     }
 }
 }  // namespace
+
+// A whole life played for real (tools/record_life.sh: a window, key presses, the real
+// clock) and committed: the game still lives it the same way, to every checkpoint.
+TEST(CommittedDemo, AWholeLifePlayedForRealHoldsEveryCheckpoint) {
+    const std::string dir = makeGameDir({});
+    const ProcessResult checked =
+        runGameProcess(dir, kHeadless, kLimitMs, {"--check", HOLLOW_DEMOS_DIR "/whole-life.demo"});
+    fs::remove_all(dir);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(checked.output, HOLLOW_DEMOS_DIR
+              "/whole-life.demo: final score 0; all 354 "
+              "checkpoints held\n");
+}

@@ -13,14 +13,15 @@ Demo smallDemo() {
     demo.frames = 130;
     demo.shownFrom = 12;
     demo.scoreBits = 0x42F60000u;  // 123.0f
-    demo.frameSlips = {0, 1, 0, 0, -1, 5};
+    // An odd count, and slips too wide for a nibble.
+    demo.frameSlips = {0, 1, 0, 0, -1, 7, -7, 8, -8, 2147483647, -2147483647 - 1};
     demo.clockSlips = {40, 0, 0, 2, 0, 1, -3, 0, 16, 0, 0, 0, 17, 2147483647, -2147483647 - 1};
     demo.inputs = {{0, Demo::Edge::Press},
                    {0, Demo::Edge::Release},
                    {9, Demo::Edge::Press},
                    {129, Demo::Edge::Quit}};
     demo.soundEnds = {3, 4, 500000};
-    demo.checkpoints = {{60, 0xDEADBEEFu}, {120, 0x01234567u}};
+    demo.checkpoints = {{60, 0xBEEFu}, {120, 0x4567u}};
     return demo;
 }
 
@@ -33,20 +34,10 @@ void putWord(std::string& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// A file whose payload is `payload`, framed and checksummed as the writer would.
+// A file whose payload is `payload` but whose header says `declaredSize`.
 std::string framed(const std::string& payload, std::uint32_t declaredSize) {
-    std::string bytes = encodeDemo(smallDemo());
-    const std::size_t at = packedAt(bytes);
-    uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
-              reinterpret_cast<const Bytef*>(payload.data()), static_cast<uLong>(payload.size()),
-              9);
-    packed.resize(packedSize);
-    bytes.resize(at);
-    putWord(bytes, at - 8, declaredSize);
-    putWord(bytes, at - 4, static_cast<std::uint32_t>(packed.size()));
-    bytes += packed + "0000";
+    std::string bytes = frameDemoPayload(kVersion, payload);
+    putWord(bytes, packedAt(bytes) - 8, declaredSize);
     putWord(bytes, bytes.size() - 4,
             static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
                                              static_cast<uInt>(bytes.size() - 4))));
@@ -61,7 +52,7 @@ TEST(DemoFormat, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(problem, "");
     EXPECT_TRUE(read == demo);
     // The magic word and the format's version come first, then the game's version.
-    EXPECT_EQ(bytes.substr(0, 6), std::string("\x89HOL\x01\x05", 6));
+    EXPECT_EQ(bytes.substr(0, 6), std::string("\x89HOL\x02\x05", 6));
     EXPECT_EQ(bytes.substr(6, 5), kVersion);
     // The payload is one zlib stream (RFC 1950), as a browser's DecompressionStream reads it.
     EXPECT_EQ(static_cast<unsigned char>(bytes[packedAt(bytes)]), 0x78);
@@ -75,10 +66,15 @@ TEST(DemoFormat, RefusesBadBytesSayingWhatIsWrong) {
     std::string otherVersion = good;
     otherVersion[10] = '9';
     std::string futureFormat = good;
-    futureFormat[4] = 2;
+    futureFormat[4] = 3;
+    std::string olderFormat = good;
+    olderFormat[4] = 1;
     std::string hugeDeclared = good;
     putWord(hugeDeclared, packedAt(good) - 8, 0xFFFFFFF0u);
     // No readings nor inputs, sound ends count 1, then a step of 0: looks must increase.
+    const std::string score = std::string(4, '\0');
+    // One frame's first reading, escaped from its nibble, with no varint after.
+    const std::string lostEscape = std::string("\x01\x02\x00", 3) + score + "\x01\x0F";
     const std::string zeroStep =
         std::string("\x01\x02\x00\x00\x00\x00\x00", 7) + std::string("\x00\x00\x00\x01\x00", 5);
     const struct {
@@ -90,7 +86,8 @@ TEST(DemoFormat, RefusesBadBytesSayingWhatIsWrong) {
         {"text", "seed 7\nend 100\n", "is not a Hollow Orchard demo"},
         {"magic only", good.substr(0, 4), "is truncated (in its header)"},
         {"half the header", good.substr(0, 8), "is truncated (in its header)"},
-        {"future format", futureFormat, "is a demo of format 2; this game reads format 1"},
+        {"future format", futureFormat, "is a demo of format 3; this game reads format 2"},
+        {"older format", olderFormat, "is a demo of format 1; this game reads format 2"},
         {"other version", otherVersion, "was recorded by Hollow Orchard 1.0.9; this is 1.0.0"},
         {"cut short", good.substr(0, good.size() - 10),
          "is truncated (" + std::to_string(good.size() - 10) + " of " +
@@ -103,6 +100,7 @@ TEST(DemoFormat, RefusesBadBytesSayingWhatIsWrong) {
         {"frames over the limit", framed("\x01\xFF\xFF\xFF\x7F", 5),
          "is damaged (its frame count)"},
         {"sound end step zero", framed(zeroStep, 12), "is damaged (its sound ends)"},
+        {"escape without its slip", framed(lostEscape, 9), "is damaged (its clock readings)"},
         {"too large", std::string(demo_limits::kFileBytes + 1, 'x'),
          "is too large (4194305 bytes; a demo is at most 4194304)"},
     };

@@ -3,8 +3,6 @@
 // frame (right sizes and checksum), so the payload's reader is reached too. None may
 // crash, hang, read past the data or allocate without limit; what reads must write
 // back to the same thing.
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,27 +12,6 @@
 
 namespace {
 constexpr const char* kVersion = "1.0.0";
-
-void putWord(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// The payload framed as the writer frames it (docs/DEMO.md).
-std::string framed(const std::string& payload) {
-    uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
-              reinterpret_cast<const Bytef*>(payload.data()), static_cast<uLong>(payload.size()), 1);
-    packed.resize(packedSize);
-    std::string out("\x89HOL\x01\x05", 6);
-    out += kVersion;
-    putWord(out, static_cast<std::uint32_t>(payload.size()));
-    putWord(out, static_cast<std::uint32_t>(packed.size()));
-    out += packed;
-    putWord(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data()),
-                                                  static_cast<uInt>(out.size()))));
-    return out;
-}
 
 void readAsDemo(const std::string& bytes) {
     std::string problem;
@@ -57,7 +34,7 @@ void readAsTrace(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     readAsDemo(bytes);
-    readAsDemo(framed(bytes));
+    readAsDemo(frameDemoPayload(kVersion, bytes));
     readAsTrace(bytes);
     return 0;
 }

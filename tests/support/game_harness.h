@@ -23,6 +23,9 @@ class GameHarness {
         unsigned seed = 1;
         std::vector<std::string> missingAssets;             // relative to assets/
         std::map<std::string, std::string> replacedAssets;  // relative path -> bytes
+        // Called once the virtual platform is in place, just before the game starts:
+        // where a test installs what must see the start-up too (a demo recorder).
+        std::function<void(VirtualClock&)> beforeBoot;
     };
 
     GameHarness();

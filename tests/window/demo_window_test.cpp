@@ -26,6 +26,9 @@ constexpr int kLiveShotEveryMs = 400;
 // Screenshots take their time on a loaded machine; the pictures' moments agree within this.
 constexpr long kMomentToleranceMs = 3000;
 constexpr long kEndToleranceMs = 1500;
+// Long enough for a playback to pass two checkpoints.
+constexpr int kCheckpointsMs = 2500;
+constexpr int kStopLimitMs = 10000;
 
 struct Shot {
     SDL_Surface* surface = nullptr;
@@ -179,5 +182,21 @@ TEST_F(DemoWindow, ALifePlayedForRealChecksAndPlaysBackTheSamePictures) {
     }
     // And it lasts as long as the live run did from the card on: it is real time.
     EXPECT_GE(playedEndMs - firstMatchMs, liveEndMs - live.front().atMs - kEndToleranceMs);
+}
+// A playback is only watched: the button does nothing to it (the life stays in step
+// past the next checkpoints), and Escape stops it at once, though minutes remain.
+TEST_F(DemoWindow, APlaybackIgnoresTheButtonAndStopsOnEscape) {
+    fs::copy_file(HOLLOW_DEMOS_DIR "/whole-life.demo", dir + "/life.demo");
+    const std::string window = start({"--play", "life.demo"});
+    ASSERT_FALSE(window.empty()) << readFile(dir + "/omrel.log");
+    pause(kCheckpointsMs);  // into the life, shown
+    for (int i = 0; i < 4; ++i) display.tap(window, i % 2 == 0 ? "x" : "z");
+    pause(kCheckpointsMs);
+    ASSERT_TRUE(game->running()) << "the button stopped the playback";
+    display.tap(window, "Escape");
+    const ProcessResult stopped = game->wait(kStopLimitMs);
+    EXPECT_TRUE(stopped.exited && !stopped.timedOut) << "Escape did not stop the playback";
+    EXPECT_EQ(stopped.exitCode, 0);
+    EXPECT_EQ(stopped.output, "");
 }
 }  // namespace

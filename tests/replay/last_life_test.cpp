@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "demo/demo.h"
+#include "demo/demo_file.h"
+#include "demo/demo_recording.h"
+#include "demo/demo_runs.h"
+#include "replay/replay.h"
+#include "shell/launch_options.h"
+#include "support/game_harness.h"
+#include "support/game_process.h"
+
+namespace {
+const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+constexpr int kCheckLimitMs = 120000;
+
+// A whole life from its committed trace, recorded as every run of the game is: the
+// life kept after its ending is seen from its own LIFE card, and the real binary
+// plays it back with every checkpoint held and the score the run ended it with.
+TEST(LastLife, TheLifeKeptAfterItsEndingChecksInTheGame) {
+    std::string error;
+    Replay replay = Replay::load(HOLLOW_REPLAYS_DIR "/life.replay", &error);
+    ASSERT_EQ(error, "");
+    std::unique_ptr<DemoRecording> recording;
+    GameHarness::Options options;
+    options.seed = replay.seed;
+    options.beforeBoot = [&](VirtualClock& clock) {
+        recording = std::make_unique<DemoRecording>(replay.seed, gameVersion(), &clock);
+        recording->install();
+    };
+    GameHarness game(options);
+    ASSERT_EQ(game.bootResult(), 0);
+
+    ReplayRunner runner(game);
+    std::uint32_t framesRun = 0;
+    std::uint32_t lifeCardFrame = 0;
+    int lastState = -1;
+    float scoreLeavingEnding = -1.0f;
+    recording->beginFrame();
+    runner.afterFrame = [&] {
+        const DungeonMaster& director = game.director();
+        recording->frameRan(game.running(), director);
+        recording->beginFrame();
+        if (director.state == DungeonMaster::LIFE && lastState != DungeonMaster::LIFE)
+            lifeCardFrame = framesRun;
+        if (lastState == DungeonMaster::ENDING && director.state != DungeonMaster::ENDING)
+            scoreLeavingEnding = director.score;
+        lastState = director.state;
+        ++framesRun;
+    };
+    runner.run(replay);
+    recording->uninstall();
+    ASSERT_GE(scoreLeavingEnding, 0.0f) << "the trace no longer lives a whole life";
+
+    testing::internal::CaptureStderr();
+    keepRecordedRun(*recording, "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    Demo kept;
+    std::string line;
+    ASSERT_TRUE(readDemoFile(game.workDir() + "/" + kLastLifeFileName, &kept, &line)) << line;
+    EXPECT_EQ(kept.shownFrom, lifeCardFrame);
+    EXPECT_LT(kept.frames, framesRun) << "cut where the life ended, not where the run did";
+
+    const ProcessResult check =
+        runGameProcess(game.workDir(), kHeadless, kCheckLimitMs, {"--check", kLastLifeFileName});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.output, std::string(kLastLifeFileName) + ": final score " +
+                                std::to_string(static_cast<int>(scoreLeavingEnding)) + "; all " +
+                                std::to_string(kept.checkpoints.size()) + " checkpoints held\n");
+}
+}  // namespace
