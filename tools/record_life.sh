@@ -27,9 +27,9 @@ done
 [ -n "$window" ] || { echo "no game window" >&2; exit 1; }
 xdotool windowfocus --sync "$window"
 # Quick taps through the title card and on LIFE while the clock's hand is still on it,
-# and through the birth; then presses and holds of a player's lengths, from a fixed
-# seed so runs are alike, with bursts of quick taps now and then.
-tap() { xdotool keydown x; sleep 0.05; xdotool keyup x; sleep 0.1; }
+# and a burst through the birth (faster than its contractions fade); then presses and
+# holds of a player's lengths, from a fixed seed so runs are alike, with bursts now and then.
+tap() { xdotool key --delay 40 x x x x x x x x; sleep 0.1; }
 RANDOM=17
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ] && kill -0 "$pid" 2>/dev/null; do

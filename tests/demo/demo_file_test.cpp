@@ -122,15 +122,22 @@ TEST_F(DemoFiles, BadFilesAreRefusedWithOneLineAndStatusTwo) {
 }
 }  // namespace
 
-// A whole life played for real (tools/record_life.sh: a window, key presses, the real
-// clock) and committed: the game still lives it the same way, to every checkpoint.
-TEST(CommittedDemo, AWholeLifePlayedForRealHoldsEveryCheckpoint) {
-    const std::string dir = makeGameDir({});
-    const ProcessResult checked =
-        runGameProcess(dir, kHeadless, kLimitMs, {"--check", HOLLOW_DEMOS_DIR "/whole-life.demo"});
-    fs::remove_all(dir);
-    EXPECT_EQ(checked.exitCode, 0) << checked.output;
-    EXPECT_EQ(checked.output, HOLLOW_DEMOS_DIR
-              "/whole-life.demo: final score 0; all 354 "
-              "checkpoints held\n");
+// Whole lives played for real (tools/record_life.sh: a window, key presses, the real
+// clock) and committed: the game still lives them the same way, to every checkpoint. The
+// second heard five closing sounds end on the mixer's own thread (the disk audio driver).
+TEST(CommittedDemo, LivesPlayedForRealHoldEveryCheckpoint) {
+    const struct {
+        const char* file;
+        int checkpoints;
+    } lives[] = {{"whole-life.demo", 354}, {"life-with-closing-sounds.demo", 316}};
+    for (const auto& life : lives) {
+        SCOPED_TRACE(life.file);
+        const std::string path = std::string(HOLLOW_DEMOS_DIR) + "/" + life.file;
+        const std::string dir = makeGameDir({});
+        const ProcessResult checked = runGameProcess(dir, kHeadless, kLimitMs, {"--check", path});
+        fs::remove_all(dir);
+        EXPECT_EQ(checked.exitCode, 0) << checked.output;
+        EXPECT_EQ(checked.output, path + ": final score 0; all " +
+                                      std::to_string(life.checkpoints) + " checkpoints held\n");
+    }
 }
