@@ -1,5 +1,7 @@
 #include "demo/demo.h"
 
+#include "demo/payload_deflate.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -12,11 +14,6 @@ constexpr std::size_t kMagicBytes = sizeof kMagic;
 constexpr unsigned char kFormatVersion = 2;
 constexpr std::size_t kWordBytes = 4;
 constexpr std::size_t kChecksumBytes = 2;
-constexpr int kCompressionLevel = 9;
-constexpr int kWindowBits = 15;  // zlib's stream, as compress2 writes it
-constexpr int kMemoryLevel = 9;
-// Room beyond deflateBound for the block the change of strategy ends.
-constexpr std::size_t kStrategySwitchBytes = 64;
 // A frame's first reading, less its prediction, as a nibble: the slip plus the
 // bias for slips of -7 to 7, or the escape for a slip written as a varint after.
 constexpr int kSlipBias = 7;
@@ -75,15 +72,8 @@ unsigned nibbleOf(std::int32_t slip, std::string& escapes) {
     return kSlipEscape;
 }
 
-// The payload in two parts: the frames' first readings, which are noise in a few
-// small values, and the rest, which has repeats worth matching.
-struct Payload {
-    std::string noise;
-    std::string rest;
-};
-
-Payload payloadOf(const Demo& demo) {
-    Payload payload;
+PayloadParts payloadOf(const Demo& demo) {
+    PayloadParts payload;
     std::string& out = payload.noise;
     putVarint(out, demo.seed);
     putVarint(out, demo.frames);
@@ -123,31 +113,6 @@ Payload payloadOf(const Demo& demo) {
         frame = checkpoint.frame;
     }
     return payload;
-}
-
-// One zlib stream: Huffman codes alone for the noise (matches find nothing in it
-// and only cost bits), then the usual matching for the rest. Empty if zlib fails.
-std::string deflated(const Payload& payload) {
-    z_stream stream{};
-    if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel,
-                     Z_HUFFMAN_ONLY) != Z_OK)
-        return {};
-    const uLong whole = static_cast<uLong>(payload.noise.size() + payload.rest.size());
-    std::string packed(deflateBound(&stream, whole) + kStrategySwitchBytes, '\0');
-    stream.next_out = reinterpret_cast<Bytef*>(&packed[0]);
-    stream.avail_out = static_cast<uInt>(packed.size());
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.noise.data()));
-    stream.avail_in = static_cast<uInt>(payload.noise.size());
-    bool done = deflate(&stream, Z_NO_FLUSH) == Z_OK && stream.avail_in == 0 &&
-                deflateParams(&stream, kCompressionLevel, Z_DEFAULT_STRATEGY) == Z_OK;
-    if (done) {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.rest.data()));
-        stream.avail_in = static_cast<uInt>(payload.rest.size());
-        done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    }
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    return done ? packed : std::string();
 }
 
 // Reads the payload; every count is held to what the bytes left could hold
@@ -324,14 +289,14 @@ std::string framed(const std::string& gameVersion, std::size_t payloadSize,
 }  // namespace
 
 std::string encodeDemo(const Demo& demo) {
-    const Payload payload = payloadOf(demo);
-    const std::string packed = deflated(payload);
+    const PayloadParts payload = payloadOf(demo);
+    const std::string packed = deflatePayload(payload);
     if (packed.empty()) return {};
     return framed(demo.gameVersion, payload.noise.size() + payload.rest.size(), packed);
 }
 
 std::string frameDemoPayload(const std::string& gameVersion, const std::string& payload) {
-    return framed(gameVersion, payload.size(), deflated(Payload{payload, ""}));
+    return framed(gameVersion, payload.size(), deflatePayload(PayloadParts{payload, ""}));
 }
 
 Demo decodeDemo(const std::string& bytes, const std::string& ourVersion, std::string* problem) {
