@@ -42,7 +42,7 @@ std::vector<HandCase> clockHands() {
                                    {asset::kQuitHand, kQuitPosition}};
     for (const ScreenEntry& entry : kScreens)
         if (entry.clockPosition != kNotOnClock)
-            hands.push_back({*entry.clockHand, entry.clockPosition});
+            hands.push_back({entry.clockHand, entry.clockPosition});
     return hands;
 }
 
