@@ -152,8 +152,11 @@ try {
     };
   });
   let taps = 0;
+  // A finger down for a moment, as the keyboard's tap holds its key.
   const touchTap = async () => {
-    await touchPage.touchscreen.tap(100, 100);
+    const finger = await touchPage.touchscreen.touchStart(100, 100);
+    await pause(16);
+    await finger.end();
     taps++;
   };
   await pause(3000);  // the title card's typing
@@ -165,10 +168,7 @@ try {
   await touchTap();
   await pause(kEpigraphMs);
   const touchBornFrom = Date.now();
-  while (Date.now() - touchBornFrom < kBornPressingMs) {
-    await touchTap();
-    await pause(16);
-  }
+  while (Date.now() - touchBornFrom < kBornPressingMs) await touchTap();
   check('taps alone take a life through LIFE and BORN to the static',
         await until('the static', () => onStatic(touchPage), kBirthSoundLimitMs).catch(() => false));
   const presses = await touchPage.evaluate(() => window.hollowPresses);
