@@ -1,7 +1,9 @@
 // Steady-state cost of one frame (input, update, draw; no flip) of each screen in
 // a busy state, beside the floor: full-window blits of a surface already in the
 // window's format. With --callgrind-frames=N it instead runs N frames of each under
-// callgrind's client requests (collect only the frames, one dump per screen).
+// callgrind's client requests (collect only the frames, one dump per screen). With
+// --check it only says whether every screen of the registry has a busy state that
+// its `enter` reaches, which the tests run.
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
@@ -98,14 +100,30 @@ int callgrindMode(BenchGame& game, const std::vector<ScreenCase>& cases, int fra
     std::printf("callgrind: %d frames per screen\n", frames);
     return 0;
 }
+
+int checkMode(BenchGame& game, const std::vector<ScreenCase>& cases) {
+    int failed = 0;
+    for (const ScreenCase& screenCase : cases) {
+        screenCase.enter(game);
+        const bool busy = screenCase.busy(game);
+        screenCase.leave(game);
+        std::printf("%s: %s %s its busy state\n", busy ? "PASS" : "FAIL", screenCase.name,
+                    busy ? "reaches" : "does not reach");
+        if (!busy) ++failed;
+    }
+    return failed == 0 ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     int callgrindFrames = 0;
+    bool check = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--callgrind-frames=", 19) == 0) {
             callgrindFrames = std::atoi(argv[i] + 19);
+        } else if (std::strcmp(argv[i], "--check") == 0) {
+            check = true;
         } else {
             args.push_back(argv[i]);
         }
@@ -123,6 +141,12 @@ int main(int argc, char** argv) {
     SDL_FreeSurface(drawn);
 
     const std::vector<ScreenCase> cases = screenCases();
+    const std::string wrong = casesAgainstRegistry(cases);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "frame_bench: %s\n", wrong.c_str());
+        return 1;
+    }
+    if (check) return checkMode(game, cases);
     if (callgrindFrames > 0) return callgrindMode(game, cases, callgrindFrames);
 
     benchmark::Initialize(&argCount, args.data());

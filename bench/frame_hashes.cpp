@@ -1,9 +1,15 @@
 // Proof that a change shows the same pictures and plays the same sounds: plays every
 // tutorial and two lives on the virtual platform with a scripted player, and prints
 // a hash of every frame's window pixels and of every sound played, by screen. Build
-// it before and after a change and compare the outputs.
+// it before and after a change and compare the outputs. Every sound of the asset
+// manifest must be heard in the run: one that never is (loaded but not wired, or
+// wired where no player goes) is named on standard error and fails the tool.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +17,7 @@
 #include "director/dungeon_master.h"
 #include "life_policy.h"
 #include "screens/screen_registry.h"
+#include "shell/assets.h"
 #include "shell/display.h"
 #include "shell/game.h"
 
@@ -59,6 +66,33 @@ class HashingDisplay : public Display {
     Uint64 all = 0;
     unsigned long frames = 0;
 };
+
+// Sounds this run cannot hear: Kids loads its missiles' sound and never plays it; both
+// halves of Fuck ending together is too rare for the scripted player (fuck_test plays it).
+constexpr const AssetFile* kNotInThisRun[] = {&asset::kMissileMoveSound,
+                                              &asset::kDoubleOrgasmSound};
+
+// The manifest's sounds none of `played` is, each decoded afresh and compared sample for
+// sample (every sound of the game is different).
+std::vector<const char*> soundsNeverPlayed(const std::vector<VirtualAudio::Played>& played) {
+    std::set<const Mix_Chunk*> heard;
+    for (const VirtualAudio::Played& each : played) heard.insert(each.chunk);
+    std::vector<const char*> never;
+    for (const AssetFile* file : kAssetManifest) {
+        if (file->kind != AssetKind::Sound) continue;
+        if (std::find(std::begin(kNotInThisRun), std::end(kNotInThisRun), file) !=
+            std::end(kNotInThisRun))
+            continue;
+        Mix_Chunk* sound = loadSound(file->path);
+        bool found = false;
+        for (const Mix_Chunk* chunk : heard)
+            found = found || (sound != nullptr && chunk->alen == sound->alen &&
+                              std::memcmp(chunk->abuf, sound->abuf, sound->alen) == 0);
+        if (!found) never.push_back(file->path);
+        Mix_FreeChunk(sound);
+    }
+    return never;
+}
 }  // namespace
 
 int main() {
@@ -87,5 +121,7 @@ int main() {
     std::printf("all    %016llx\nsounds %016llx\n", static_cast<unsigned long long>(display.all),
                 static_cast<unsigned long long>(sounds.value));
     useDisplay(&game.platform().display);
-    return 0;
+    const std::vector<const char*> never = soundsNeverPlayed(game.platform().audio.history());
+    for (const char* path : never) std::fprintf(stderr, "frame_hashes: %s is never played\n", path);
+    return never.empty() ? 0 : 1;
 }

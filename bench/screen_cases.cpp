@@ -4,6 +4,7 @@
 #include "director/dungeon_master.h"
 #include "minigames/life_minigames.h"
 #include "screens/fuzz.h"
+#include "screens/screen_registry.h"
 #include "screens/text.h"
 #include "screens/time.h"
 #include "shell/button_state.h"
@@ -54,7 +55,7 @@ std::vector<ScreenCase> screenCases() {
 
     // A tutorial card being typed out.
     cases.push_back(
-        {"Text", 1,
+        {getText(), 1,
          [](BenchGame&) {
              Minigame* work = getWork();
              enterAs(getText(), DungeonMaster::TUTORIAL);
@@ -66,7 +67,7 @@ std::vector<ScreenCase> screenCases() {
          nothing});
 
     // The clock face, all ten labels and the hand.
-    cases.push_back({"Time", 2,
+    cases.push_back({getTime(), 2,
                      [](BenchGame& game) {
                          enterAs(getTime(), DungeonMaster::MENU);
                          warmUp(game, 2);  // the markers appear from the second frame on
@@ -74,7 +75,7 @@ std::vector<ScreenCase> screenCases() {
                      [](BenchGame&) { return dm().current == getTime(); }, noInput, nothing});
 
     // The static, re-entered before its half second is up.
-    cases.push_back({"Fuzz", 1, [](BenchGame&) { enterAs(getFuzz(), DungeonMaster::TUTORIAL); },
+    cases.push_back({getFuzz(), 1, [](BenchGame&) { enterAs(getFuzz(), DungeonMaster::TUTORIAL); },
                      [](BenchGame& game) {
                          return dm().current == getFuzz() &&
                                 game.now() - getFuzz()->startedAt < 400;
@@ -82,7 +83,7 @@ std::vector<ScreenCase> screenCases() {
                      noInput, nothing});
 
     // A player grown to full width, standing under the item row.
-    cases.push_back({"Shop", 1,
+    cases.push_back({getShop(), 1,
                      [](BenchGame& game) {
                          enterAs(getShop(), DungeonMaster::LIFE);
                          warmUp(game, 30);
@@ -96,7 +97,7 @@ std::vector<ScreenCase> screenCases() {
                      nothing});
 
     // Missiles in flight; a swoop now and then keeps the parent up.
-    cases.push_back({"Kids", 1,
+    cases.push_back({getKids(), 1,
                      [](BenchGame& game) {
                          enterAs(getKids(), DungeonMaster::LIFE);
                          for (unsigned long f = 0; f < 200; ++f) {
@@ -109,7 +110,7 @@ std::vector<ScreenCase> screenCases() {
 
     // Blocks coming loose in a life, with a score to lose.
     cases.push_back(
-        {"Dead", 1,
+        {getDead(), 1,
          [](BenchGame& game) {
              dm().score = 100000.0f;
              enterAs(getDead(), DungeonMaster::LIFE);
@@ -119,11 +120,11 @@ std::vector<ScreenCase> screenCases() {
          noInput, nothing});
 
     // A full board of pegs.
-    cases.push_back({"Work", 1, [](BenchGame&) { enterAs(getWork(), DungeonMaster::LIFE); },
+    cases.push_back({getWork(), 1, [](BenchGame&) { enterAs(getWork(), DungeonMaster::LIFE); },
                      [](BenchGame&) { return dm().current == getWork(); }, noInput, nothing});
 
     // The arrow driving round the walls and pickups.
-    cases.push_back({"Play", 1,
+    cases.push_back({getPlay(), 1,
                      [](BenchGame& game) {
                          enterAs(getPlay(), DungeonMaster::LIFE);
                          warmUp(game, 20);
@@ -132,7 +133,7 @@ std::vector<ScreenCase> screenCases() {
                      [](BenchGame&, unsigned long frame) { tapEvery(frame, 40); }, letGo});
 
     // Pellets falling on both halves; the bars slide in and out.
-    cases.push_back({"Fuck", 1,
+    cases.push_back({getFuck(), 1,
                      [](BenchGame& game) {
                          enterAs(getFuck(), DungeonMaster::LIFE);
                          warmUp(game, 150);
@@ -148,7 +149,7 @@ std::vector<ScreenCase> screenCases() {
                      letGo});
 
     // The button held: a donation every half second.
-    cases.push_back({"Pray", 1,
+    cases.push_back({getPray(), 1,
                      [](BenchGame& game) {
                          dm().score = 100000.0f;
                          enterAs(getPray(), DungeonMaster::LIFE);
@@ -160,7 +161,7 @@ std::vector<ScreenCase> screenCases() {
 
     // Pushing: taps keep the band between 20 and 40 contractions.
     cases.push_back(
-        {"Born", 1,
+        {getBorn(), 1,
          [](BenchGame& game) {
              enterAs(getBorn(), DungeonMaster::LIFE);
              for (int f = 0; f < 40; ++f) {
@@ -177,5 +178,35 @@ std::vector<ScreenCase> screenCases() {
              if (frame % 2 == 1) BenchGame::release();
          },
          letGo});
+
+    // Any other screen of the registry: entered in a life and left alone.
+    for (const ScreenEntry& entry : kScreens) {
+        Minigame* screen = entry.screen();
+        bool hasOwn = false;
+        for (const ScreenCase& screenCase : cases) hasOwn = hasOwn || screenCase.screen == screen;
+        if (hasOwn) continue;
+        cases.push_back({screen, 1, [screen](BenchGame&) { enterAs(screen, DungeonMaster::LIFE); },
+                         [screen](BenchGame&) { return dm().current == screen; }, noInput,
+                         nothing});
+    }
+    for (ScreenCase& screenCase : cases) {
+        const ScreenEntry* entry = screenEntry(screenCase.screen);
+        screenCase.name = entry != nullptr ? entry->name : "(not a screen of the registry)";
+    }
     return cases;
+}
+
+std::string casesAgainstRegistry(const std::vector<ScreenCase>& cases) {
+    for (const ScreenCase& screenCase : cases)
+        if (screenEntry(screenCase.screen) == nullptr)
+            return "a busy state is for a screen the registry does not know";
+    for (const ScreenEntry& entry : kScreens) {
+        int found = 0;
+        for (const ScreenCase& screenCase : cases)
+            if (screenCase.screen == entry.screen()) ++found;
+        if (found != 1)
+            return std::string(entry.name) + " has " + std::to_string(found) +
+                   " busy states instead of one";
+    }
+    return "";
 }

@@ -8,7 +8,6 @@
 #include "SDL_mixer.h"
 #include "director/dungeon_master.h"
 #include "screens/screen_registry.h"
-#include "shell/asset_manifest.h"
 #include "shell/asset_prefetch.h"
 #include "shell/assets.h"
 #include "shell/game_fonts.h"

@@ -1,9 +1,10 @@
 #!/bin/bash
 # Regenerate every generated asset: font, sound effects and clock hands.
-# Debian packages: python3-fontforge fonts-sixtyfour (font),
-# sox libsox-fmt-all vorbis-tools (sounds), python3-pil (hands).
+# Its Debian packages are tools/setup.sh's assets group.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/setup.sh
+hollow_setup assets
 
 # Debian's python3: the fontforge and PIL modules live there.
 PY=/usr/bin/python3

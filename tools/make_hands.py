@@ -28,10 +28,11 @@ PALETTE = [RED, WHITE, BLACK]
 
 # The face comes from the game's own tables, so a screen added to the clock gets its hand
 # here with no edit: src/screens/screen_registry.h gives each tutorial's clock position and
-# hand (LIFE at 0, QUIT opposite, as there), src/shell/asset_manifest.h each hand's file.
+# hand's file (LIFE at 0, QUIT opposite, as there), src/shell/asset_manifest.h LIFE's and
+# QUIT's.
 REGISTRY = os.path.join(ROOT, "src", "screens", "screen_registry.h")
 MANIFEST = os.path.join(ROOT, "src", "shell", "asset_manifest.h")
-ROW = re.compile(r'ScreenEntry\{[^"]*, "\w+", (\d+), "\w+", &asset::(\w+),')
+ROW = re.compile(r'ScreenEntry\{[^"]*, "\w+", (\d+), "\w+", imageFile\("([^"]+)"\),')
 ASSET = re.compile(r'AssetFile (\w+) = imageFile\("([^"]+)"\)')
 RADIUS = 200
 MARKER = 10
@@ -60,10 +61,10 @@ def clock_face():
         rows = [(int(position), hand) for position, hand in ROW.findall(f.read())]
     positions = len(rows) + 2
     hands = dict(rows)
-    hands[0] = "kLifeHand"
-    hands[positions // 2] = "kQuitHand"
+    hands[0] = files["kLifeHand"]
+    hands[positions // 2] = files["kQuitHand"]
     assert sorted(hands) == list(range(positions)), hands
-    return [(files[hands[p]], marker_corner(p, positions)) for p in range(positions)]
+    return [(hands[p], marker_corner(p, positions)) for p in range(positions)]
 
 
 BAR = 5      # white bar width

@@ -29,6 +29,10 @@ declare -gA HOLLOW_GROUPS=(
   [packaging]="dpkg-dev file lintian desktop-file-utils appstream"
   # tools/fuzz.sh: libFuzzer and the sanitizers' runtimes come with Debian's clang.
   [fuzzing]="clang libclang-rt-14-dev"
+  # tools/make_assets.sh, which regenerates the committed assets: fontforge and the
+  # Sixtyfour font for the font, sox and oggenc for the sounds, PIL for the hands. The
+  # game and its tests read the committed files, so the test command never asks for it.
+  [assets]="python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools"
 )
 
 # Prints the packages of the named groups, each once, in order.

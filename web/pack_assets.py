@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The game's assets in one file, fetched by the page in one request.
 
-    pack_assets.py ASSETS_DIR MANIFEST_HEADER OUT
+    pack_assets.py ASSETS_DIR HEADER... OUT
 
-Only the files the asset manifest (src/shell/asset_manifest.h) names go in. OUT is:
+Only the files the asset manifest names go in: src/shell/asset_manifest.h's, and the
+clock's hands in src/screens/screen_registry.h, the HEADERs given. OUT is:
 
     HOLLOW ORCHARD ASSETS 1          the first line: what the file is, and its layout
     SIZE CRC32 NAME                  one line a file (CRC32 in 8 hex digits, NAME
@@ -25,24 +26,27 @@ MAGIC = "HOLLOW ORCHARD ASSETS 1"
 MANIFEST_ROW = re.compile(r'\b(?:font|image|sound)File\(\s*"([^"]+)"')
 
 
-def manifest_names(header):
-    with open(header, encoding="utf-8") as source:
-        names = sorted(set(MANIFEST_ROW.findall(source.read())))
-    if not names:
-        sys.exit(f"pack_assets.py: {header} names no asset file")
-    return names
+def manifest_names(headers):
+    names = set()
+    for header in headers:
+        with open(header, encoding="utf-8") as source:
+            named = MANIFEST_ROW.findall(source.read())
+        if not named:
+            sys.exit(f"pack_assets.py: {header} names no asset file")
+        names.update(named)
+    return sorted(names)
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: pack_assets.py ASSETS_DIR MANIFEST_HEADER OUT")
-    assets, header, out = sys.argv[1:]
-    names = manifest_names(header)
+    if len(sys.argv) < 4:
+        sys.exit("usage: pack_assets.py ASSETS_DIR HEADER... OUT")
+    assets, headers, out = sys.argv[1], sys.argv[2:-1], sys.argv[-1]
+    names = manifest_names(headers)
     blobs = []
     for name in names:
         path = os.path.join(assets, name)
         if not os.path.isfile(path):
-            sys.exit(f"pack_assets.py: {path} is named by {header} but does not exist")
+            sys.exit(f"pack_assets.py: {path} is named by {' '.join(headers)} but does not exist")
         with open(path, "rb") as source:
             blobs.append(source.read())
     index = MAGIC + "\n"

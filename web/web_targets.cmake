@@ -10,7 +10,8 @@ set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
 # The assets the manifest names, in one file (web/pack_assets.py says its layout): one
 # request, not one a file.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(manifest ${PROJECT_SOURCE_DIR}/src/shell/asset_manifest.h)
+set(manifest ${PROJECT_SOURCE_DIR}/src/shell/asset_manifest.h
+             ${PROJECT_SOURCE_DIR}/src/screens/screen_registry.h)
 file(GLOB_RECURSE HOLLOW_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
   COMMAND Python3::Interpreter ${HOLLOW_WEB_DIR}/pack_assets.py ${PROJECT_SOURCE_DIR}/assets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "minigames/life_minigames.h"
 #include "screens/fuzz.h"
@@ -16,12 +17,13 @@ struct ScreenEntry {
     const char* name;       // in replays' outcomes, the soak's reports and the benches
     int clockPosition;      // kNotOnClock, or the clock position that picks its tutorial
     const char* clockLabel;
-    const AssetFile* clockHand;  // the hand that points at it, or null
-    int lifeDraw;  // kNotDrawn, or what rand() % kLifeMinigameCount picks it as in a life
+    AssetFile clockHand;  // the picture of the hand that points at it, or kNoHand
+    int lifeDraw;         // kNotDrawn, or what rand() % kLifeMinigameCount picks it as in a life
 };
 
 constexpr int kNotOnClock = -1;
 constexpr int kNotDrawn = -1;
+inline constexpr AssetFile kNoHand = imageFile(nullptr);
 
 namespace screen_registry_detail {
 template <class Screen, Screen* (*accessor)()>
@@ -33,17 +35,17 @@ Minigame* as() {
 // In the order start-up initialises them and shutdown cleans them up.
 // clang-format off
 inline constexpr std::array kScreens = {
-    ScreenEntry{screen_registry_detail::as<Text, getText>, "Text", kNotOnClock, nullptr, nullptr, kNotDrawn},
-    ScreenEntry{screen_registry_detail::as<Time, getTime>, "Time", kNotOnClock, nullptr, nullptr, kNotDrawn},
-    ScreenEntry{screen_registry_detail::as<Born, getBorn>, "Born", 1, "born", &asset::kBornHand, kNotDrawn},
-    ScreenEntry{screen_registry_detail::as<Dead, getDead>, "Dead", 9, "dead", &asset::kDeadHand, kNotDrawn},
-    ScreenEntry{screen_registry_detail::as<Fuck, getFuck>, "Fuck", 6, "fuck", &asset::kFuckHand, 3},
-    ScreenEntry{screen_registry_detail::as<Fuzz, getFuzz>, "Fuzz", kNotOnClock, nullptr, nullptr, kNotDrawn},
-    ScreenEntry{screen_registry_detail::as<Kids, getKids>, "Kids", 7, "kids", &asset::kKidsHand, 4},
-    ScreenEntry{screen_registry_detail::as<Play, getPlay>, "Play", 3, "play", &asset::kPlayHand, 1},
-    ScreenEntry{screen_registry_detail::as<Pray, getPray>, "Pray", 8, "pray", &asset::kPrayHand, 5},
-    ScreenEntry{screen_registry_detail::as<Shop, getShop>, "Shop", 4, "shop", &asset::kShopHand, 2},
-    ScreenEntry{screen_registry_detail::as<Work, getWork>, "Work", 2, "work", &asset::kWorkHand, 0},
+    ScreenEntry{screen_registry_detail::as<Text, getText>, "Text", kNotOnClock, nullptr, kNoHand, kNotDrawn},
+    ScreenEntry{screen_registry_detail::as<Time, getTime>, "Time", kNotOnClock, nullptr, kNoHand, kNotDrawn},
+    ScreenEntry{screen_registry_detail::as<Born, getBorn>, "Born", 1, "born", imageFile("images/time/bornhand.png"), kNotDrawn},
+    ScreenEntry{screen_registry_detail::as<Dead, getDead>, "Dead", 9, "dead", imageFile("images/time/deadhand.png"), kNotDrawn},
+    ScreenEntry{screen_registry_detail::as<Fuck, getFuck>, "Fuck", 6, "fuck", imageFile("images/time/fuckhand.png"), 3},
+    ScreenEntry{screen_registry_detail::as<Fuzz, getFuzz>, "Fuzz", kNotOnClock, nullptr, kNoHand, kNotDrawn},
+    ScreenEntry{screen_registry_detail::as<Kids, getKids>, "Kids", 7, "kids", imageFile("images/time/kidshand.png"), 4},
+    ScreenEntry{screen_registry_detail::as<Play, getPlay>, "Play", 3, "play", imageFile("images/time/playhand.png"), 1},
+    ScreenEntry{screen_registry_detail::as<Pray, getPray>, "Pray", 8, "pray", imageFile("images/time/prayhand.png"), 5},
+    ScreenEntry{screen_registry_detail::as<Shop, getShop>, "Shop", 4, "shop", imageFile("images/time/shophand.png"), 2},
+    ScreenEntry{screen_registry_detail::as<Work, getWork>, "Work", 2, "work", imageFile("images/time/workhand.png"), 0},
 };
 // clang-format on
 
@@ -72,13 +74,11 @@ constexpr int kQuitPosition = kClockPositions / 2;
 constexpr bool registryIsConsistent() {
     for (const ScreenEntry& entry : kScreens) {
         if (entry.clockPosition == kNotOnClock) {
-            if (entry.clockLabel != nullptr || entry.clockHand != nullptr) return false;
+            if (entry.clockLabel != nullptr || entry.clockHand.path != nullptr) return false;
             continue;
         }
         if (entry.clockPosition < 0 || entry.clockPosition >= kClockPositions) return false;
-        // The hand is read, not compared with null: with UBSan's null checks an object's
-        // address is no constant, and a missing hand fails here all the same.
-        if (entry.clockLabel == nullptr || entry.clockHand->path == nullptr) return false;
+        if (entry.clockLabel == nullptr || entry.clockHand.path == nullptr) return false;
     }
     for (int position = 0; position < kClockPositions; ++position) {
         int onPosition = position == kLifePosition || position == kQuitPosition;
@@ -95,6 +95,25 @@ constexpr bool registryIsConsistent() {
     return true;
 }
 static_assert(registryIsConsistent(), "every clock position and every life draw names one screen");
+
+// Every file the game loads: the manifest's and each clock row's hand.
+constexpr std::size_t kAssetFileCount = kNamedAssets.size() + countClockRows();
+constexpr std::array<const AssetFile*, kAssetFileCount> everyAssetFile() {
+    std::array<const AssetFile*, kAssetFileCount> files{};
+    std::size_t next = 0;
+    for (const AssetFile* file : kNamedAssets) files[next++] = file;
+    for (const ScreenEntry& entry : kScreens)
+        if (entry.clockPosition != kNotOnClock) files[next++] = &entry.clockHand;
+    return files;
+}
+inline constexpr std::array kAssetManifest = everyAssetFile();
+
+constexpr int countAssets(AssetKind kind) {
+    int count = 0;
+    for (const AssetFile* file : kAssetManifest)
+        if (file->kind == kind) ++count;
+    return count;
+}
 
 // The entry of a screen, or null for anything else.
 const ScreenEntry* screenEntry(const Minigame* screen);

@@ -101,7 +101,7 @@ const char* Time::handImage(int position) {
     if (position == kLifePosition) return asset::kLifeHand.path;
     if (position == kQuitPosition) return asset::kQuitHand.path;
     for (const ScreenEntry& entry : kScreens)
-        if (entry.clockPosition == position) return entry.clockHand->path;
+        if (entry.clockPosition == position) return entry.clockHand.path;
     return nullptr;
 }
 

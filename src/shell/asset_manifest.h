@@ -2,8 +2,9 @@
 
 #include <array>
 
-// Every file the game loads from assets/, each named once here. The loaders take
-// their paths from these rows; the asset tests, the fault matrix, the benches and
+// Every file the game loads from assets/ is named once: here, or (a clock screen's hand)
+// in its row of the screen registry, whose kAssetManifest is the whole list. The loaders
+// take their paths from these rows; the asset tests, the fault matrix, the benches and
 // assets/README.md are checked against the list.
 enum class AssetKind { Font, Image, Sound };
 
@@ -31,15 +32,7 @@ namespace asset {
 inline constexpr AssetFile kFont = fontFile("fonts/Commodore 64/Commodore-64-v621c.TTF");
 
 inline constexpr AssetFile kLifeHand = imageFile("images/time/lifehand.png");
-inline constexpr AssetFile kBornHand = imageFile("images/time/bornhand.png");
-inline constexpr AssetFile kWorkHand = imageFile("images/time/workhand.png");
-inline constexpr AssetFile kPlayHand = imageFile("images/time/playhand.png");
-inline constexpr AssetFile kShopHand = imageFile("images/time/shophand.png");
 inline constexpr AssetFile kQuitHand = imageFile("images/time/quithand.png");
-inline constexpr AssetFile kFuckHand = imageFile("images/time/fuckhand.png");
-inline constexpr AssetFile kKidsHand = imageFile("images/time/kidshand.png");
-inline constexpr AssetFile kPrayHand = imageFile("images/time/prayhand.png");
-inline constexpr AssetFile kDeadHand = imageFile("images/time/deadhand.png");
 
 inline constexpr AssetFile kTickSound = soundFile("sounds/time/tick.ogg", SoundUse::Blip);
 inline constexpr AssetFile kStaticSound = soundFile("sounds/fuzz/static.ogg", SoundUse::Loop);
@@ -71,19 +64,12 @@ inline constexpr AssetFile kPrayCompleteSound =
     soundFile("sounds/pray/praycomplete.ogg", SoundUse::Closing);
 }  // namespace asset
 
-// The whole list, for whatever must cover every file.
-inline constexpr std::array kAssetManifest = {
+// The files named here; the screen registry adds the clock's hands.
+// clang-format off
+inline constexpr std::array kNamedAssets = {
     &asset::kFont,
     &asset::kLifeHand,
-    &asset::kBornHand,
-    &asset::kWorkHand,
-    &asset::kPlayHand,
-    &asset::kShopHand,
     &asset::kQuitHand,
-    &asset::kFuckHand,
-    &asset::kKidsHand,
-    &asset::kPrayHand,
-    &asset::kDeadHand,
     &asset::kTickSound,
     &asset::kStaticSound,
     &asset::kDilation1Sound,
@@ -108,10 +94,4 @@ inline constexpr std::array kAssetManifest = {
     &asset::kDonationSound,
     &asset::kPrayCompleteSound,
 };
-
-constexpr int countAssets(AssetKind kind) {
-    int count = 0;
-    for (const AssetFile* file : kAssetManifest)
-        if (file->kind == kind) ++count;
-    return count;
-}
+// clang-format on

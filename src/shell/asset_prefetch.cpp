@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "SDL_image.h"
-#include "shell/asset_manifest.h"
+#include "screens/screen_registry.h"
 #include "shell/assets.h"
 
 namespace {

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "screens/screen_registry.h"
 #include "shell/asset_manifest.h"
 #include "shell/playfield.h"
 
@@ -23,17 +25,26 @@ const int kMarker = 10;         // marker squares are 10x10
 const int kTipSlack = 4;        // the tip may overhang its marker this much
 const double kMaxOffHand = 12;  // how far any hand pixel may be from its axis
 
+// Top-left of each position's marker on the clock's face, LIFE's first, going round.
+constexpr int kPinnedCorners[][2] = {{379, 35},  {496, 73},  {569, 173}, {569, 296}, {496, 396},
+                                     {378, 435}, {261, 396}, {188, 296}, {188, 173}, {261, 73}};
+constexpr int kPinnedPositions = sizeof kPinnedCorners / sizeof kPinnedCorners[0];
+
 struct HandCase {
     const AssetFile& file;
-    int marker_x, marker_y;  // top-left of the position's marker
+    int position;
 };
 
-const HandCase kHands[] = {
-    {asset::kLifeHand, 379, 35},  {asset::kBornHand, 496, 73},  {asset::kWorkHand, 569, 173},
-    {asset::kPlayHand, 569, 296}, {asset::kShopHand, 496, 396}, {asset::kQuitHand, 378, 435},
-    {asset::kFuckHand, 261, 396}, {asset::kKidsHand, 188, 296}, {asset::kPrayHand, 188, 173},
-    {asset::kDeadHand, 261, 73},
-};
+// Every hand on the face, as the clock's own rows place them: LIFE's, QUIT's and one for
+// each screen the clock offers.
+std::vector<HandCase> clockHands() {
+    std::vector<HandCase> hands = {{asset::kLifeHand, kLifePosition},
+                                   {asset::kQuitHand, kQuitPosition}};
+    for (const ScreenEntry& entry : kScreens)
+        if (entry.clockPosition != kNotOnClock)
+            hands.push_back({entry.clockHand, entry.clockPosition});
+    return hands;
+}
 
 enum Colour { kRed, kWhite, kBlack, kOther };
 
@@ -58,7 +69,8 @@ double DistanceToSegment(double px, double py, double ax, double ay, double bx, 
 }
 
 TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
-    for (const HandCase& c : kHands) {
+    ASSERT_EQ(kClockPositions, kPinnedPositions) << "a face of another size needs its corners";
+    for (const HandCase& c : clockHands()) {
         const std::string path = std::string(HOLLOW_ASSETS_DIR "/") + c.file.path;
         SCOPED_TRACE(path);
         SDL_Surface* img = IMG_Load(path.c_str());
@@ -70,8 +82,10 @@ TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
         EXPECT_EQ(img->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA), 0u) << "image has transparency";
         SDL_LockSurface(img);
 
-        const int tip_x = c.marker_x + kMarker / 2;
-        const int tip_y = c.marker_y + kMarker / 2;
+        const int marker_x = kPinnedCorners[c.position][0];
+        const int marker_y = kPinnedCorners[c.position][1];
+        const int tip_x = marker_x + kMarker / 2;
+        const int tip_y = marker_y + kMarker / 2;
         int other = 0, white = 0, black = 0, strays = 0;
         double far_d = -1, worst_off = 0;
         int far_x = -1, far_y = -1;
@@ -94,10 +108,10 @@ TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
         EXPECT_GT(white, 0) << "no white body: invisible on the black face";
         EXPECT_GT(black, 0) << "no black outline: invisible over white markers";
         EXPECT_EQ(strays, 0) << "non-red pixels up to " << worst_off << " px away from the hand";
-        EXPECT_TRUE(far_x >= c.marker_x - kTipSlack && far_x < c.marker_x + kMarker + kTipSlack &&
-                    far_y >= c.marker_y - kTipSlack && far_y < c.marker_y + kMarker + kTipSlack)
-            << "hand ends at " << far_x << "," << far_y << ", marker at " << c.marker_x << ","
-            << c.marker_y;
+        EXPECT_TRUE(far_x >= marker_x - kTipSlack && far_x < marker_x + kMarker + kTipSlack &&
+                    far_y >= marker_y - kTipSlack && far_y < marker_y + kMarker + kTipSlack)
+            << "hand ends at " << far_x << "," << far_y << ", marker at " << marker_x << ","
+            << marker_y;
 
         // Unbroken white from the centre all the way to the marker's centre.
         int gaps = 0;
@@ -115,12 +129,13 @@ TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
     }
 }
 
-// Every image of the manifest is a hand with a marker in the table above.
+// Every image of the manifest is a hand on the clock's face.
 TEST(ClockHands, CoverEveryImageOfTheManifest) {
+    const std::vector<HandCase> hands = clockHands();
     for (const AssetFile* file : kAssetManifest) {
         if (file->kind != AssetKind::Image) continue;
         bool inTable = false;
-        for (const HandCase& c : kHands) inTable = inTable || &c.file == file;
+        for (const HandCase& c : hands) inTable = inTable || &c.file == file;
         EXPECT_TRUE(inTable) << file->path;
     }
 }

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "shell/asset_manifest.h"
+#include "screens/screen_registry.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/asset_manifest.h"
+#include "screens/screen_registry.h"
 
 namespace {
 

@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "minigames/life_minigames.h"
 #include "replay/replay.h"
 #include "screens/fuzz.h"
+#include "screens/screen_registry.h"
 #include "screens/text.h"
 #include "screens/time.h"
 #include "support/game_harness.h"
@@ -22,19 +24,28 @@
 namespace {
 namespace fs = std::filesystem;
 
-// How far into its first visit each screen is pictured.
+// How far into its first visit a screen is pictured: the clock's screens are named by
+// their labels and taken at kShotMs unless they have a time of their own below.
+constexpr Uint32 kShotMs = 1500;
 struct Shot {
-    const char* screen;
+    Minigame* screen;
     Uint32 afterMs;
-    const char* file;
+    std::string file;
 };
-constexpr Shot kShots[] = {
-    {"Time", 1600, "clock"}, {"Fuzz", 100, "static"}, {"Born", 500, "born"},
-    {"Work", 1500, "work"},  {"Play", 9000, "play"},  {"Shop", 9000, "shop"},
-    {"Fuck", 6000, "fuck"},  {"Kids", 9000, "kids"},  {"Pray", 1000, "pray"},
-    {"Dead", 4000, "dead"},
-};
-constexpr const char* kAnimatedScreen = "Kids";
+std::vector<Shot> shots() {
+    const std::map<Minigame*, Uint32> ownTimes = {
+        {getBorn(), 500},  {getPlay(), 9000}, {getShop(), 9000}, {getFuck(), 6000},
+        {getKids(), 9000}, {getPray(), 1000}, {getDead(), 4000},
+    };
+    std::vector<Shot> taken = {{getTime(), 1600, "clock"}, {getFuzz(), 100, "static"}};
+    for (const ScreenEntry& entry : kScreens) {
+        if (entry.clockPosition == kNotOnClock) continue;
+        const auto own = ownTimes.find(entry.screen());
+        taken.push_back(
+            {entry.screen(), own != ownTimes.end() ? own->second : kShotMs, entry.clockLabel});
+    }
+    return taken;
+}
 constexpr Uint32 kAnimationMs = 5000;
 constexpr int kFramesPerPicture = 3;  // about 20 pictures a second
 }  // namespace
@@ -56,7 +67,9 @@ int main(int argc, char** argv) {
     if (game.bootResult() != 0) return 1;
 
     auto save = [&](const fs::path& path) { SDL_SaveBMP(game.director().screen, path.c_str()); };
-    std::map<std::string, Uint32> firstVisit;  // screen name -> when it was first entered
+    const std::vector<Shot> toTake = shots();
+    Minigame* const animated = getKids();
+    std::map<const Minigame*, Uint32> firstVisit;  // when each screen was first entered
     std::map<std::string, bool> taken;
     unsigned long visit = 0;
     int animationFrame = 0;
@@ -65,23 +78,23 @@ int main(int argc, char** argv) {
     ReplayRunner runner(game);
     runner.afterFrame = [&] {
         DungeonMaster& director = game.director();
-        const std::string name = screenName(director.current);
+        const Minigame* current = director.current;
         if (director.visits != visit) {
             visit = director.visits;
-            firstVisit.emplace(name, game.now());
+            firstVisit.emplace(current, game.now());
         }
         if (!titleTaken && director.state == DungeonMaster::TITLE && getText()->fullyRevealed) {
             save(out / "title.bmp");
             titleTaken = true;
         }
-        const Uint32 since = game.now() - firstVisit[name];
-        for (const Shot& shot : kShots) {
-            if (name == shot.screen && !taken[shot.file] && since >= shot.afterMs) {
-                save(out / (std::string(shot.file) + ".bmp"));
+        const Uint32 since = game.now() - firstVisit[current];
+        for (const Shot& shot : toTake) {
+            if (current == shot.screen && !taken[shot.file] && since >= shot.afterMs) {
+                save(out / (shot.file + ".bmp"));
                 taken[shot.file] = true;
             }
         }
-        if (name == kAnimatedScreen && since < kAnimationMs &&
+        if (current == animated && since < kAnimationMs &&
             animationTick++ % kFramesPerPicture == 0) {
             char file[32];
             std::snprintf(file, sizeof file, "%04d.bmp", animationFrame++);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/asset_manifest.h"
+#include "screens/screen_registry.h"
 
 // What the log says, ERROR line by ERROR line, when one asset cannot be loaded:
 // the loader's own line first, then the stage of start-up that gave up, then

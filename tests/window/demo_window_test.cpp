@@ -68,19 +68,7 @@ class DemoWindow : public testing::Test {
 
     // Starts the game in the window with `args`; the window's id, or "".
     std::string start(const std::vector<std::string>& args) {
-        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-            fs::remove(fs::path(dir) / "omrel.log");
-            game = std::make_unique<GameProcess>(
-                dir,
-                std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
-                                         "SDL_AUDIODRIVER=dummy"},
-                args);
-            const std::string found = display.waitForWindow(kTitle, kWindowLimitMs);
-            if (!found.empty()) return found;
-            game->wait(1000);
-            if (readFile(dir + "/omrel.log").find(kSdlStartFailed) == std::string::npos) break;
-        }
-        return "";
+        return startInWindow(display, dir, game, args);
     }
 
     bool waitFor(const std::string& window, bool (*look)(SDL_Surface*)) {

@@ -113,7 +113,8 @@ bool barsAreBlack(SDL_Surface* shot, const Placement& at) {
 // window manager.
 class ScaledWindow {
   public:
-    ScaledWindow(int width, int height, const std::vector<std::string>& args = {})
+    ScaledWindow(int width, int height, const std::vector<std::string>& args = {},
+                 const std::vector<std::string>& env = {})
         : display(width, height) {
         if (!display.ready()) {
             ADD_FAILURE() << "Xvfb did not start";
@@ -124,21 +125,7 @@ class ScaledWindow {
             return;
         }
         dir = makeGameDir(GameHarness::Options{});
-        // As in RealWindow: only SDL's own failed start against a fresh Xvfb is tried again.
-        for (int attempt = 0; attempt < kStartAttempts && window.empty(); ++attempt) {
-            fs::remove(fs::path(dir) / "omrel.log");
-            game = std::make_unique<GameProcess>(
-                dir,
-                std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
-                                         "SDL_AUDIODRIVER=dummy"},
-                args);
-            const auto deadline = std::chrono::steady_clock::now() + milliseconds(kWindowLimitMs);
-            while (window.empty() && game->running() &&
-                   std::chrono::steady_clock::now() < deadline) {
-                window = display.waitForWindow(kTitle, 250);
-            }
-            if (window.empty() && log().find(kSdlStartFailed) == std::string::npos) break;
-        }
+        window = startInWindow(display, dir, game, args, env);
     }
     ~ScaledWindow() {
         game.reset();
@@ -264,6 +251,16 @@ TEST(CommandLineWindow, FullscreenStartsLetterboxedAndLeavesForTheScaledWindow) 
     EXPECT_TRUE(game.sizeBecomes(2560, 1440));
     EXPECT_TRUE(game.showsTheTitleCard(letterboxed(2560, 1440), true));
     game.tap("F11");
+    EXPECT_TRUE(game.sizeBecomes(2 * kPictureWidth, 2 * kPictureHeight));
+    EXPECT_TRUE(game.showsTheTitleCard({0, 0, 2}, false));
+}
+
+// A player's own scaling setting for sdl12-compat (smooth, which blurs) must not
+// reach the game's picture: every pixel still a crisp square.
+TEST(PlayersOwnSettings, AScaleMethodOfTheirOwnStillGivesTheCrispPicture) {
+    ASSERT_FALSE(titleCards().empty());
+    ScaledWindow game(2560, 1440, {}, {"SDL12COMPAT_SCALE_METHOD=linear"});
+    ASSERT_TRUE(game.open()) << game.log();
     EXPECT_TRUE(game.sizeBecomes(2 * kPictureWidth, 2 * kPictureHeight));
     EXPECT_TRUE(game.showsTheTitleCard({0, 0, 2}, false));
 }

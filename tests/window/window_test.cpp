@@ -22,34 +22,14 @@ class RealWindow : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(display.ready()) << "Xvfb did not start";
         dir = makeGameDir(options);
-        // SDL's start against a fresh Xvfb now and then fails before any game code runs
-        // ("Could not initialise SDL!" under load); only that start is tried again.
-        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-            fs::remove(fs::path(dir) / "omrel.log");
-            game = std::make_unique<GameProcess>(
-                dir, std::vector<std::string>{display.env(), "SDL_VIDEODRIVER=x11",
-                                              "SDL_AUDIODRIVER=dummy"});
-            window = waitForWindowWhileRunning();
-            if (!window.empty()) return;
-            const ProcessResult run = game->wait(1000);
-            pause(300);
-            if (log().find(kSdlStartFailed) == std::string::npos) {
-                FAIL() << "no window titled " << kTitle << "; exit " << run.exitCode << " signal "
-                       << run.signal << "; output:\n"
-                       << run.output << "\nlog:\n"
-                       << log();
-            }
+        window = startInWindow(display, dir, game);
+        if (window.empty()) {
+            const ProcessResult run = game->wait(0);
+            FAIL() << "no window titled " << kTitle << "; exit " << run.exitCode << " signal "
+                   << run.signal << "; output:\n"
+                   << run.output << "\nlog:\n"
+                   << log();
         }
-        FAIL() << "SDL did not start in " << kStartAttempts << " attempts:\n" << log();
-    }
-
-    std::string waitForWindowWhileRunning() {
-        const auto deadline = std::chrono::steady_clock::now() + milliseconds(kWindowLimitMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string found = display.waitForWindow(kTitle, 250);
-            if (!found.empty() || !game->running()) return found;
-        }
-        return "";
     }
 
     void TearDown() override {
@@ -164,7 +144,7 @@ TEST(RealWindowStartup, MissingAssetEndsWithMinusOneAndItsErrorLine) {
     options.missingAssets = {"images/time/kidshand.png"};
     const std::string dir = makeGameDir(options);
     ProcessResult run;
-    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {  // as in RealWindow::SetUp
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {  // as in startInWindow
         run = runGameProcess(dir, {display.env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
                              15000);
         if (readFile(dir + "/omrel.log").find(kSdlStartFailed) == std::string::npos) break;

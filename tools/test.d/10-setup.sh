@@ -62,7 +62,7 @@ group() { hollow_group_packages "$@" | words; }
 
 playing="$(group playing)"
 # Everything of the other groups that playing does not need itself.
-tools_only="$(comm -23 <(group testing benchmarking packaging fuzzing) <(echo "$playing"))"
+tools_only="$(comm -23 <(group testing benchmarking packaging fuzzing assets) <(echo "$playing"))"
 bare=""
 with_playing="$(echo $playing)"
 
@@ -83,7 +83,12 @@ while read -r script needs; do
 done <<'EOF'
 test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-14-dev
 bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
+make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
 EOF
+# The assets' tools are only for regenerating them: the test command leaves them out.
+assets_only="$(comm -23 <(group assets) <(group playing testing packaging fuzzing))"
+check "test.sh would install none of the assets' tools" \
+  test -z "$(comm -12 <(would_install "$with_playing" test.sh) <(echo "$assets_only"))"
 check "a dry run neither updates nor installs" test ! -s "$calls"
 
 # For real (with the fake apt-get): the lists updated once, before the install.

@@ -136,15 +136,49 @@ try {
   check('no console errors', errors.length === 0, errors.join(' | '));
   await page.close();
 
-  // --- a touch is the button ---------------------------------------------------------
+  // --- a touch is the button: a life's start by taps alone ------------------------------
+  // Every tap must reach the game as one press and then one release: a touch that never
+  // lifts the button lets the first tap through and no other.
   const touchLines = [];
   const touchErrors = [];
   const touchPage = await openPage(browser, server.url, touchLines, touchErrors);
   await until('the game to begin', () => touchLines.includes('*** GAME BEGINS! ***'), 20000);
-  await new Promise((resolve) => setTimeout(resolve, 3000));  // the title card's typing
-  await touchPage.touchscreen.tap(100, 100);
-  check('a touch tap acts as the button',
+  await touchPage.evaluate(() => {
+    window.hollowPresses = [];
+    const handOn = Module['hollowKey'];
+    Module['hollowKey'] = (key, down) => {
+      window.hollowPresses.push(`${key}${down ? ' down' : ' up'}`);
+      handOn(key, down);
+    };
+  });
+  let taps = 0;
+  // A finger down for a moment, as the keyboard's tap holds its key.
+  const touchTap = async () => {
+    const finger = await touchPage.touchscreen.touchStart(100, 100);
+    await pause(16);
+    await finger.end();
+    taps++;
+  };
+  await pause(3000);  // the title card's typing
+  await touchTap();
+  const touchClockAt = Date.now();
+  check('a touch tap reaches the clock',
         await until('the clock', () => onClock(touchPage), 5000).catch(() => false));
+  await pause(Math.max(0, touchClockAt + kHandRoundMs - Date.now()));
+  await touchTap();
+  await pause(kEpigraphMs);
+  const touchBornFrom = Date.now();
+  while (Date.now() - touchBornFrom < kBornPressingMs) await touchTap();
+  check('taps alone take a life through LIFE and BORN to the static',
+        await until('the static', () => onStatic(touchPage), kBirthSoundLimitMs).catch(() => false));
+  const presses = await touchPage.evaluate(() => window.hollowPresses);
+  const expected = Array.from({length: taps}, () => ['88 down', '88 up']).flat();
+  const firstWrong = expected.findIndex((press, i) => presses[i] !== press);
+  check(`each of ${taps} taps presses the button and releases it`,
+        firstWrong < 0 && presses.length === expected.length,
+        firstWrong < 0 ? `${presses.length} presses and releases`
+                       : `at ${firstWrong}: ${presses[firstWrong]}, expected ${expected[firstWrong]}`);
+  check('no console errors in the touch visit', touchErrors.length === 0, touchErrors.join(' | '));
   await touchPage.close();
 
   // --- a site with one asset missing --------------------------------------------------

@@ -166,8 +166,11 @@ try {
   // --- the pack: only the manifest's files, and every fault named on the page -----
   {
     const packed = readPack(fs.readFileSync(path.join(site, 'assets.pack'))).map(([name]) => name);
-    const manifest = [...fs.readFileSync(path.join(repo, 'src/shell/asset_manifest.h'), 'utf8')
-      .matchAll(/\b(?:font|image|sound)File\(\s*"([^"]+)"/g)].map((match) => match[1]).sort();
+    // The manifest's files, and the clock's hands named by the screen registry's rows.
+    const manifest = ['src/shell/asset_manifest.h', 'src/screens/screen_registry.h']
+      .flatMap((header) => [...fs.readFileSync(path.join(repo, header), 'utf8')
+        .matchAll(/\b(?:font|image|sound)File\(\s*"([^"]+)"/g)].map((match) => match[1]))
+      .sort();
     check('the pack holds the asset manifest\'s files and no others',
           JSON.stringify(packed) === JSON.stringify(manifest), `${packed.length} files`);
 
