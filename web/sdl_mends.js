@@ -101,13 +101,10 @@ mergeInto(LibraryManager.library, {
   // Fault: the audio context ran at the device's rate, so decoded sounds were
   // resampled and their lengths drifted from the desktop's; the mixer is opened at
   // the game's own rate instead. Caught by: the replays' sound-timed screen changes.
-  Mix_OpenAudio__deps: ['$autoResumeAudioContext', '$hollowRequire', '$hollowMends'],
+  Mix_OpenAudio__deps: ['$hollowOpenAudioAtPress', '$hollowRequire', '$hollowMends'],
   Mix_OpenAudio: function(frequency, format, channels, chunksize) {
-    if (!SDL.audioContext) {
-      var Context = window.AudioContext || window.webkitAudioContext;
-      try { SDL.audioContext = new Context({sampleRate: frequency}); } catch (e) { SDL.openAudioContext(); }
-    }
-    autoResumeAudioContext(SDL.audioContext);
+    if (!SDL.hollowDecoder) SDL.hollowDecoder = new OfflineAudioContext(channels, 1, frequency);
+    if (!SDL.audioContext) hollowOpenAudioAtPress(frequency);
     SDL.allocateChannels(32);
     hollowRequire('SDL.channels', Array.isArray(SDL.channels) && SDL.channels.length === 32 && SDL.numChannels === 32);
     SDL.mixerFrequency = frequency;
@@ -116,6 +113,30 @@ mergeInto(LibraryManager.library, {
     SDL.mixerChunkSize = chunksize;
     SDL.mixerOpen = true;
     return 0;
+  },
+
+  // Fault: opening the audio context was the costliest step of the page's start-up
+  // (half a second on a browser's first page), for a context the browser keeps silent
+  // until the player's first press anyway. Sounds are decoded by an offline context at
+  // the mixer's rate (cheap to open; its buffers play in any context) and the context
+  // that plays opens at the first press; a sound started before it starts then, as a
+  // context resumed at the press would start it. Caught by: the page test's birth
+  // sound, whose end moves the game on; the replays' sound-timed screens (the lengths).
+  $hollowOpenAudioAtPress__deps: ['$autoResumeAudioContext'],
+  $hollowOpenAudioAtPress: function(frequency) {
+    var presses = ['keydown', 'mousedown', 'touchstart', 'pointerdown'];
+    var open = function() {
+      presses.forEach(function(press) { document.removeEventListener(press, open, true); });
+      if (SDL.audioContext) return;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      try { SDL.audioContext = new Context({sampleRate: frequency}); } catch (e) { SDL.openAudioContext(); }
+      autoResumeAudioContext(SDL.audioContext);
+      if (SDL.audioContext.state === 'suspended') SDL.audioContext.resume();
+      SDL.channels.forEach(function(channel) {
+        if (channel.audio && !channel.audio.paused && !channel.audio.webAudioNode) SDL.playWebAudio(channel.audio);
+      });
+    };
+    presses.forEach(function(press) { document.addEventListener(press, open, true); });
   },
 
   // The finished-channel callback and the error text are read by the mends here
@@ -171,7 +192,7 @@ mergeInto(LibraryManager.library, {
       hollowChunks.pending--;
       err('could not decode ' + rwops.filename);
     };
-    SDL.audioContext.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length), done, failed);
+    SDL.hollowDecoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length), done, failed);
     return chunk;
   },
 

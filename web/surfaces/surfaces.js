@@ -3,10 +3,11 @@
 // the game only; the surfaces themselves never leave the wasm's memory.
 
 mergeInto(LibraryManager.library, {
-  $hollowCanvas: {context: null, picture: null, text: null},
+  $hollowCanvas: {context: null, picture: null, text: null, stale: false},
 
   // What the emulation's SDL_SetVideoMode does for the page canvas, without its surface:
-  // the same listeners, the same size, the page's context made as it makes it.
+  // the same listeners, the same size, the page's context made as it makes it, but
+  // opaque (the window has no alpha): the browser then neither blends nor keeps alpha.
   // (hollowMends checks that the emulation still has what this takes from it.)
   hollow_open_canvas__deps: ['$hollowCanvas', '$hollowMends', '$SDL', '$Browser'],
   hollow_open_canvas: function(width, height) {
@@ -18,14 +19,21 @@ mergeInto(LibraryManager.library, {
     SDL.settingVideoMode = true;  // no resize event for the game's own mode
     Browser.setCanvasSize(width, height);
     SDL.settingVideoMode = false;
+    canvas.getContext('2d', {alpha: false});
     hollowCanvas.context = Browser.createContext(canvas, false, true);
     hollowCanvas.picture = null;
+    // A browser may drop a canvas's pixels (a hidden page short of memory): the next
+    // frame is put again even if it did not change.
+    canvas.addEventListener('contextrestored', function() { hollowCanvas.stale = true; });
   },
 
   // One frame onto the canvas: the window's memory itself, seen as the picture (made
-  // again only when the memory has grown or the window moved).
+  // again only when the memory has grown or the window moved). A frame the canvas
+  // already shows is not put again.
   hollow_present__deps: ['$hollowCanvas'],
-  hollow_present: function(pixels, width, height) {
+  hollow_present: function(pixels, width, height, changed) {
+    if (!changed && !hollowCanvas.stale) return;
+    hollowCanvas.stale = false;
     var picture = hollowCanvas.picture;
     if (!picture || picture.data.buffer !== HEAPU8.buffer || picture.data.byteOffset !== pixels ||
         picture.width !== width || picture.height !== height) {
