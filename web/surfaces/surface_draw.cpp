@@ -170,16 +170,26 @@ int SDL_LowerBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* target
 // The source's alpha is dropped where the new layout has none.
 SDL_Surface* SDL_ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags) {
     static_cast<void>(flags);
-    SDL_Surface* copy = SDL_CreateRGBSurface(0, source->w, source->h, kBitsPerPixel, format->Rmask,
-                                             format->Gmask, format->Bmask, format->Amask);
+    SDL_Surface* copy = makeUnclearedSurface(source->w, source->h, format->Rmask, format->Gmask,
+                                             format->Bmask, format->Amask);
     if (copy == nullptr) return nullptr;
     const SDL_PixelFormat* from = source->format;
+    // Colours where they were and no alpha kept (a loaded picture made the window's):
+    // the alpha bits are only cleared.
+    const bool sameColours = colourBits(from) == colourBits(format) &&
+                             from->Rmask == format->Rmask && from->Bmask == format->Bmask &&
+                             format->Amask == 0;
     const bool same = sameLayout(from, format);
+    const Uint32 kept = colourBits(from);
     for (int y = 0; y < source->h; ++y) {
         const Uint32* in = pixelRow(source, y);
         Uint32* out = pixelRow(copy, y);
-        for (int x = 0; x < source->w; ++x)
-            out[x] = same ? in[x] : convertPixel(in[x], from, copy->format);
+        if (same)
+            std::memcpy(out, in, static_cast<std::size_t>(source->w) * kBytesPerPixel);
+        else if (sameColours)
+            for (int x = 0; x < source->w; ++x) out[x] = in[x] & kept;
+        else
+            for (int x = 0; x < source->w; ++x) out[x] = convertPixel(in[x], from, copy->format);
     }
     if ((source->flags & SDL_SRCCOLORKEY) != 0)
         SDL_SetColorKey(copy, SDL_SRCCOLORKEY,

@@ -61,15 +61,31 @@ extern "C" {
 SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 Rmask,
                                   Uint32 Gmask, Uint32 Bmask, Uint32 Amask) {
     static_cast<void>(flags);  // every surface here is in the program's memory
-    if (depth != kBitsPerPixel || width < 0 || height < 0) {
+    if (depth != kBitsPerPixel) {
         setError("Only 32-bit surfaces are made in the browser");
+        return nullptr;
+    }
+    SDL_Surface* surface = makeUnclearedSurface(width, height, Rmask, Gmask, Bmask, Amask);
+    if (surface != nullptr)
+        std::memset(surface->pixels, 0, static_cast<std::size_t>(surface->pitch) * surface->h);
+    return surface;
+}
+
+}  // extern "C"
+
+namespace web_surfaces {
+
+SDL_Surface* makeUnclearedSurface(int width, int height, Uint32 Rmask, Uint32 Gmask, Uint32 Bmask,
+                                  Uint32 Amask) {
+    if (width < 0 || height < 0) {
+        setError("A surface's size cannot be negative");
         return nullptr;
     }
     auto* surface = static_cast<SDL_Surface*>(std::calloc(1, sizeof(SDL_Surface)));
     auto* format = static_cast<SDL_PixelFormat*>(std::calloc(1, sizeof(SDL_PixelFormat)));
     auto* map = static_cast<SDL_BlitMap*>(std::calloc(1, sizeof(SDL_BlitMap)));
     const std::size_t bytes = static_cast<std::size_t>(width) * height * kBytesPerPixel;
-    void* pixels = std::calloc(bytes > 0 ? bytes : 1, 1);
+    void* pixels = std::malloc(bytes > 0 ? bytes : 1);
     if (surface == nullptr || format == nullptr || map == nullptr || pixels == nullptr) {
         std::free(surface);
         std::free(format);
@@ -106,6 +122,10 @@ SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth
     surface->refcount = 1;
     return surface;
 }
+
+}  // namespace web_surfaces
+
+extern "C" {
 
 void SDL_FreeSurface(SDL_Surface* surface) {
     if (surface == nullptr || --surface->refcount > 0) return;

@@ -40,6 +40,11 @@ inline const Uint32* pixelRow(const SDL_Surface* surface, int y) {
 
 bool sameLayout(const SDL_PixelFormat* a, const SDL_PixelFormat* b);
 
+// SDL_CreateRGBSurface without zeroing the pixels, for a surface written whole at once
+// (a converted copy, a text): zeroing a window-sized surface was a fifth of start-up.
+SDL_Surface* makeUnclearedSurface(int width, int height, Uint32 Rmask, Uint32 Gmask, Uint32 Bmask,
+                                  Uint32 Amask);
+
 // A pixel of one format as the other stores it; alpha opaque where `from` has none.
 Uint32 convertPixel(Uint32 pixel, const SDL_PixelFormat* from, const SDL_PixelFormat* to);
 

@@ -17,9 +17,8 @@ SDL_Surface* renderText(TTF_Font* font, const char* text, SDL_Color ink, const S
     int width = 0, height = 0;
     if (font == nullptr || text == nullptr || TTF_SizeText(font, text, &width, &height) != 0)
         return nullptr;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(0, SDL_max(width, 1), height, kBitsPerPixel, kCanvasRedMask,
-                             kCanvasGreenMask, kCanvasBlueMask, 0);
+    SDL_Surface* surface = makeUnclearedSurface(SDL_max(width, 1), height, kCanvasRedMask,
+                                                kCanvasGreenMask, kCanvasBlueMask, 0);
     if (surface == nullptr) return nullptr;
     // Solid text is keyed on the ink's opposite, as SDL_ttf's palette has it.
     const SDL_Color clear = {static_cast<Uint8>(kOpaque - ink.r),
