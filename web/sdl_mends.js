@@ -5,17 +5,17 @@
 // pixels, play the page in real time, and load a site with an asset missing.
 
 mergeInto(LibraryManager.library, {
-  // Installed once at start-up (the first mend any game call reaches depends on it).
-  $hollowMends__deps: ['$SDL', '$hollowBlit', '$hollowKeepPixels', '$hollowRequire', '$Asyncify', '$Browser'],
+  // Installed once at start-up (the mends the game calls first depend on it).
+  $hollowMends__deps: ['$SDL', '$hollowRequire', '$Asyncify', '$Browser'],
   $hollowMends__postset: 'hollowMends();',
   $hollowMends: function() {
     // What the mends below take from the emulation, checked before any is used: in
     // another Emscripten a renamed field would otherwise fail late or silently.
-    ['makeSurface', 'loadRect', 'intersectionOfRects', 'updateRect', 'checkPixelFormat',
-     'allocateChannels', 'openAudioContext', 'playWebAudio', 'pauseWebAudio'].forEach(function(name) {
+    ['allocateChannels', 'openAudioContext', 'playWebAudio', 'pauseWebAudio',
+     'receiveEvent'].forEach(function(name) {
       hollowRequire('SDL.' + name, typeof SDL[name] === 'function');
     });
-    [['surfaces', 'object'], ['events', 'object'], ['rwops', 'object'], ['audios', 'object'],
+    [['events', 'object'], ['rwops', 'object'], ['audios', 'object'],
      ['fonts', 'object'], ['channelMinimumNumber', 'number']].forEach(function(field) {
       hollowRequire('SDL.' + field[0], typeof SDL[field[0]] === field[1] && SDL[field[0]] !== null);
     });
@@ -27,45 +27,13 @@ mergeInto(LibraryManager.library, {
       hollowRequire('SDL.playWebAudio reading ' + name, player.indexOf(name) >= 0);
     });
     hollowRequire('Asyncify.handleSleep', typeof Asyncify.handleSleep === 'function');
-    hollowRequire('Browser.getMimetype', typeof Browser.getMimetype === 'function');
+    ['getMimetype', 'setCanvasSize', 'createContext'].forEach(function(name) {
+      hollowRequire('Browser.' + name, typeof Browser[name] === 'function');
+    });
 
     // The page's other buttons (touch, mouse, gamepad) arrive as the keys they stand for.
     Module['hollowKey'] = function(keyCode, down) {
       SDL.events.push({type: down ? 'keydown' : 'keyup', keyCode: keyCode});
-    };
-
-    // Fault: a surface's pixel format has its masks but never its shifts and losses,
-    // so colours the game computes from them came out red instead of white.
-    // Caught by: every replay frame (the first white text differs).
-    SDL.blitSurface = hollowBlit;
-
-    var makeSurface = SDL.makeSurface;
-    var surfaceChecked = false;
-    SDL.makeSurface = function() {
-      var surf = makeSurface.apply(SDL, arguments);
-      if (!surfaceChecked) {  // the first surface, the window's, at start-up
-        surfaceChecked = true;
-        var made = SDL.surfaces[surf] || {};
-        ['ctx', 'canvas', 'width', 'height', 'alpha', 'flags', 'locked'].forEach(function(field) {
-          hollowRequire('a surface\'s ' + field, made[field] !== undefined);
-        });
-      }
-      var format = {{{ makeGetValue('surf', C_STRUCTS.SDL_Surface.format, 'void*') }}};
-      var fields = [
-        [{{{ C_STRUCTS.SDL_PixelFormat.Rmask }}}, {{{ C_STRUCTS.SDL_PixelFormat.Rshift }}}, {{{ C_STRUCTS.SDL_PixelFormat.Rloss }}}],
-        [{{{ C_STRUCTS.SDL_PixelFormat.Gmask }}}, {{{ C_STRUCTS.SDL_PixelFormat.Gshift }}}, {{{ C_STRUCTS.SDL_PixelFormat.Gloss }}}],
-        [{{{ C_STRUCTS.SDL_PixelFormat.Bmask }}}, {{{ C_STRUCTS.SDL_PixelFormat.Bshift }}}, {{{ C_STRUCTS.SDL_PixelFormat.Bloss }}}],
-        [{{{ C_STRUCTS.SDL_PixelFormat.Amask }}}, {{{ C_STRUCTS.SDL_PixelFormat.Ashift }}}, {{{ C_STRUCTS.SDL_PixelFormat.Aloss }}}]];
-      fields.forEach(function(field) {
-        var mask = HEAPU32[(format + field[0]) >> 2];
-        var shift = 0, bits = 0;
-        while (mask && !(mask & 1)) { mask >>>= 1; shift++; }
-        while (mask & 1) { mask >>>= 1; bits++; }
-        HEAPU8[format + field[1]] = shift;
-        HEAPU8[format + field[2]] = 8 - bits;
-      });
-      if (!arguments[3] /* usePageCanvas */) hollowKeepPixels(SDL.surfaces[surf].ctx);
-      return surf;
     };
   },
 
@@ -76,157 +44,12 @@ mergeInto(LibraryManager.library, {
           what + ', which the page\'s mends need (web/web.cmake names the Emscripten they are made for)');
   },
 
-  // Fault: every lock of an off-screen surface read its whole canvas back
-  // (getImageData), also right after the surface's last unlock or load had written
-  // those very pixels, and start-up locks each picture, hand and static frame several
-  // times: about 80 ms of start-up. A surface's context now keeps the
-  // pixels it was last given whole (putImageData at 0,0, a copy of a kept surface, or
-  // a fresh canvas's zeros) and answers a whole read with a copy of them until
-  // anything else draws on it. Kept only where a read gives back exactly what was
-  // put: no pixel partly transparent (those the canvas stores premultiplied); a fully
-  // transparent one reads as zeros. Caught by: every replay frame (a stale or wrong
-  // read shows in the pixels).
-  $hollowKeepPixels: function(ctx) {
-    if (!ctx.hollowKept) {
-      var draws = ['drawImage', 'fillRect', 'clearRect', 'fillText', 'strokeText', 'strokeRect',
-                   'fill', 'stroke'];
-      draws.forEach(function(name) {
-        var draw = ctx[name];
-        ctx[name] = function() {
-          ctx.hollowKept.pixels = null;
-          return draw.apply(ctx, arguments);
-        };
-      });
-      var put = ctx.putImageData, read = ctx.getImageData;
-      var whole = function(x, y, w, h) {
-        return x === 0 && y === 0 && w === ctx.canvas.width && h === ctx.canvas.height;
-      };
-      // The pixels kept are the caller's own, not a copy: the emulation never changes
-      // an image it has put before it puts it again.
-      ctx.putImageData = function(image, x, y) {
-        put.apply(ctx, arguments);
-        var keep = arguments.length === 3 && whole(x, y, image.width, image.height) &&
-                   hollowKeepPixels.readsBack(image.data);
-        ctx.hollowKept.pixels = keep ? image.data : null;
-      };
-      ctx.getImageData = function(x, y, w, h) {
-        var kept = ctx.hollowKept.pixels;
-        if (!kept || !whole(x, y, w, h)) return read.apply(ctx, arguments);
-        var image = ctx.createImageData(w, h);
-        if (kept !== hollowKeepPixels.blank) image.data.set(kept);
-        return image;
-      };
-      ctx.hollowKept = {};
-    }
-    // A surface's canvas is new or was just sized, which clears it.
-    ctx.hollowKept.pixels = hollowKeepPixels.blank;
-  },
-  $hollowKeepPixels__postset: 'hollowKeepPixels.blank = new Uint8ClampedArray(0);' +
-    'hollowKeepPixels.readsBack = hollowReadsBack;',
-  $hollowKeepPixels__deps: ['$hollowReadsBack'],
-  // Whether a read gives back these pixels as put, once fully transparent ones are
-  // zeroed here (as the read gives them). One function for every surface, so the
-  // browser optimises its loop once.
-  $hollowReadsBack: function(data) {
-    var words = new Uint32Array(data.buffer, data.byteOffset, data.length >> 2);
-    for (var i = 0, n = words.length; i < n; i++) {
-      var alpha = words[i] >>> 24;  // little-endian RGBA: alpha is the top byte
-      if (alpha === 255) continue;
-      if (alpha !== 0) return false;
-      words[i] = 0;
-    }
-    return true;
-  },
-
-  // Fault: a converted copy (SDL_DisplayFormat) was read back from its canvas at its
-  // first lock or colour key, though it holds its source's pixels exactly (a whole
-  // same-size copy). It keeps what its source keeps. Caught by: the clock's frames.
-  SDL_ConvertSurface__deps: ['$hollowMends'],
-  SDL_ConvertSurface: function(surf, format, flags) {
-    if (format) SDL.checkPixelFormat(format);
-    var oldData = SDL.surfaces[surf];
-    var ret = SDL.makeSurface(oldData.width, oldData.height, oldData.flags, false, 'copy:' + oldData.source);
-    var newData = SDL.surfaces[ret];
-    newData.ctx.globalCompositeOperation = 'copy';
-    newData.ctx.drawImage(oldData.canvas, 0, 0);
-    newData.ctx.globalCompositeOperation = oldData.ctx.globalCompositeOperation;
-    var kept = oldData.ctx.hollowKept && oldData.ctx.hollowKept.pixels;
-    if (kept) newData.ctx.hollowKept.pixels = kept === hollowKeepPixels.blank ? kept : new Uint8ClampedArray(kept);
-    return ret;
-  },
-
-  // Fault: a loaded picture went through the canvas three times (a read of the new
-  // canvas, a put, a read back for the lock) and its RGB pixels were widened to RGBA
-  // byte by byte in JavaScript, 368,640 pixels a clock hand: about 100 ms of start-up.
-  // stb_image now widens them in the wasm (4 channels asked for, alpha 255 where the
-  // file has none: the same pixels), and the lock reads the kept copy. A file that
-  // cannot be opened now fails as NULL (it threw) with SDL's error for it.
-  // Caught by: the clock's frames in every replay.
-  IMG_Load_RW__deps: ['$hollowMends', '$PATH_FS', 'SDL_LockSurface', 'SDL_FreeRW', 'malloc', 'free',
-                      'stbi_load', 'stbi_load_from_memory', 'stbi_image_free'],
-  IMG_Load_RW: function(rwopsID, freeSrc) {
-    var rwops = SDL.rwops[rwopsID];
-    if (rwops && freeSrc) _SDL_FreeRW(rwopsID);
-    if (!rwops) return 0;
-    var kChannels = 4;
-    var sizes = _malloc(12);
-    var pixels;
-    if (rwops.filename === undefined) {
-      pixels = _stbi_load_from_memory(rwops.bytes, rwops.count, sizes, sizes + 4, sizes + 8, kChannels);
-    } else {
-      var name = allocateUTF8(PATH_FS.resolve(rwops.filename));
-      pixels = _stbi_load(name, sizes, sizes + 4, sizes + 8, kChannels);
-      _free(name);
-    }
-    var width = HEAP32[sizes >> 2], height = HEAP32[(sizes + 4) >> 2];
-    _free(sizes);
-    if (!pixels) return 0;
-    var surf = SDL.makeSurface(width, height, 0, false, 'load:' + rwops.filename);
-    var surfData = SDL.surfaces[surf];
-    var image = surfData.ctx.createImageData(width, height);
-    image.data.set(HEAPU8.subarray(pixels, pixels + width * height * kChannels));
-    _stbi_image_free(pixels);
-    surfData.ctx.putImageData(image, 0, 0);
-    // Loaded pictures come with their pixels, as the emulation's own loader gives them.
-    _SDL_LockSurface(surf);
-    surfData.locked--;
-    return surf;
-  },
-
-  // Fault: every blit onto a surface other than the window read the whole target back
-  // into memory (a getImageData of up to 768x480) in case the game reads its pixels
-  // without locking; this game always locks first (every surface reports
-  // SDL_MUSTLOCK), and the copy made a frame take longer than the game's 16 ms.
-  // Caught by: the page test's typing pace, and the replays' pixels if a read went stale.
-  $hollowBlit__deps: ['$SDL'],
-  $hollowBlit: function(src, srcrect, dst, dstrect, scale) {
-    var srcData = SDL.surfaces[src];
-    var dstData = SDL.surfaces[dst];
-    var sr = srcrect ? SDL.loadRect(srcrect) : {x: 0, y: 0, w: srcData.width, h: srcData.height};
-    var dr = dstrect ? SDL.loadRect(dstrect) : {x: 0, y: 0, w: srcData.width, h: srcData.height};
-    if (dstData.clipRect) {
-      var widthScale = (!scale || sr.w === 0) ? 1 : sr.w / dr.w;
-      var heightScale = (!scale || sr.h === 0) ? 1 : sr.h / dr.h;
-      dr = SDL.intersectionOfRects(dstData.clipRect, dr);
-      sr.w = dr.w * widthScale;
-      sr.h = dr.h * heightScale;
-      if (dstrect) SDL.updateRect(dstrect, dr);
-    }
-    var blitw = scale ? dr.w : sr.w, blith = scale ? dr.h : sr.h;
-    if (sr.w === 0 || sr.h === 0 || blitw === 0 || blith === 0) return 0;
-    var oldAlpha = dstData.ctx.globalAlpha;
-    dstData.ctx.globalAlpha = srcData.alpha / 255;
-    dstData.ctx.drawImage(srcData.canvas, sr.x, sr.y, sr.w, sr.h, dr.x, dr.y, blitw, blith);
-    dstData.ctx.globalAlpha = oldAlpha;
-    return 0;
-  },
-
   // Fault: a sleep woke a fraction of a millisecond late every time (timers do), so
   // frames lasted about 16.5 ms, not the desktop's 16.1, and what the game times by
   // whole frames (the title card's typing) ran at another pace. Each sleep now aims
   // early by the lateness the last ones showed. Caught by: the page test's typing
   // pace against the desktop's; the frame intervals in docs/PERFORMANCE.md.
-  SDL_Delay__deps: ['$safeSetTimeout'],
+  SDL_Delay__deps: ['$safeSetTimeout', '$hollowMends'],
   SDL_Delay: function(ms) {
     Asyncify.handleSleep(function(wakeUp) {
       var start = performance.now();
@@ -238,35 +61,6 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       }, aim);
     });
-  },
-
-  // Fault: there is no SDL_DisplayFormat (the game would not link). Every surface
-  // of the emulation already has the window's layout, so a copy is the conversion.
-  // Caught by: the build itself, and the clock's frames in the replays.
-  SDL_DisplayFormat__deps: ['SDL_ConvertSurface', '$hollowMends'],
-  SDL_DisplayFormat: function(surf) {
-    return _SDL_ConvertSurface(surf, 0, 0);
-  },
-
-  // Fault: SDL_SetColorKey does nothing, so the red box around a clock hand was
-  // drawn over the clock. Blits are canvas draws that honour alpha, so the key's
-  // pixels are made transparent once, which is what the key means to a blit.
-  // Caught by: the clock's frames in every replay.
-  SDL_SetColorKey__deps: ['$hollowMends'],
-  SDL_SetColorKey: function(surf, flag, key) {
-    var data = SDL.surfaces[surf];
-    if (!data || !(flag & 0x00020000 /* SDL_SRCCOLORKEY */)) return 0;
-    var flags = {{{ makeGetValue('surf', C_STRUCTS.SDL_Surface.flags, 'i32') }}};
-    {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.flags, 'flags | 0x00020000', 'i32') }}};
-    data.flags = flags | 0x00020000;
-    var image = data.ctx.getImageData(0, 0, data.width, data.height);
-    var words = new Uint32Array(image.data.buffer);
-    var rgb = key & 0xffffff;  // little-endian RGBA: red is the low byte, alpha the top
-    for (var i = 0, n = words.length; i < n; i++) {
-      if ((words[i] & 0xffffff) === rgb) words[i] = rgb;
-    }
-    data.ctx.putImageData(image, 0, 0);
-    return 0;
   },
 
   // Fault: freeing the last stream also dropped the list's placeholder for the null
@@ -281,7 +75,7 @@ mergeInto(LibraryManager.library, {
   // missing asset failed later with "unknown SDL-emscripten error". As SDL does, it
   // now returns NULL and SDL_GetError says "Couldn't open PATH": the game's ERROR
   // line is the desktop's. Caught by: the web tests' site with an asset removed.
-  SDL_RWFromFile__deps: ['$PATH_FS', '$Browser'],
+  SDL_RWFromFile__deps: ['$PATH_FS', '$Browser', '$hollowMends'],
   SDL_RWFromFile: function(_name, mode) {
     var name = UTF8ToString(_name);
     if (!FS.analyzePath(PATH_FS.resolve(name)).exists) {
@@ -307,13 +101,10 @@ mergeInto(LibraryManager.library, {
   // Fault: the audio context ran at the device's rate, so decoded sounds were
   // resampled and their lengths drifted from the desktop's; the mixer is opened at
   // the game's own rate instead. Caught by: the replays' sound-timed screen changes.
-  Mix_OpenAudio__deps: ['$autoResumeAudioContext', '$hollowRequire'],
+  Mix_OpenAudio__deps: ['$hollowOpenAudioAtPress', '$hollowRequire', '$hollowMends'],
   Mix_OpenAudio: function(frequency, format, channels, chunksize) {
-    if (!SDL.audioContext) {
-      var Context = window.AudioContext || window.webkitAudioContext;
-      try { SDL.audioContext = new Context({sampleRate: frequency}); } catch (e) { SDL.openAudioContext(); }
-    }
-    autoResumeAudioContext(SDL.audioContext);
+    if (!SDL.hollowDecoder) SDL.hollowDecoder = new OfflineAudioContext(channels, 1, frequency);
+    if (!SDL.audioContext) hollowOpenAudioAtPress(frequency);
     SDL.allocateChannels(32);
     hollowRequire('SDL.channels', Array.isArray(SDL.channels) && SDL.channels.length === 32 && SDL.numChannels === 32);
     SDL.mixerFrequency = frequency;
@@ -322,6 +113,30 @@ mergeInto(LibraryManager.library, {
     SDL.mixerChunkSize = chunksize;
     SDL.mixerOpen = true;
     return 0;
+  },
+
+  // Fault: opening the audio context was the costliest step of the page's start-up
+  // (half a second on a browser's first page), for a context the browser keeps silent
+  // until the player's first press anyway. Sounds are decoded by an offline context at
+  // the mixer's rate (cheap to open; its buffers play in any context) and the context
+  // that plays opens at the first press; a sound started before it starts then, as a
+  // context resumed at the press would start it. Caught by: the page test's birth
+  // sound, whose end moves the game on; the replays' sound-timed screens (the lengths).
+  $hollowOpenAudioAtPress__deps: ['$autoResumeAudioContext'],
+  $hollowOpenAudioAtPress: function(frequency) {
+    var presses = ['keydown', 'mousedown', 'touchstart', 'pointerdown'];
+    var open = function() {
+      presses.forEach(function(press) { document.removeEventListener(press, open, true); });
+      if (SDL.audioContext) return;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      try { SDL.audioContext = new Context({sampleRate: frequency}); } catch (e) { SDL.openAudioContext(); }
+      autoResumeAudioContext(SDL.audioContext);
+      if (SDL.audioContext.state === 'suspended') SDL.audioContext.resume();
+      SDL.channels.forEach(function(channel) {
+        if (channel.audio && !channel.audio.paused && !channel.audio.webAudioNode) SDL.playWebAudio(channel.audio);
+      });
+    };
+    presses.forEach(function(press) { document.addEventListener(press, open, true); });
   },
 
   // The finished-channel callback and the error text are read by the mends here
@@ -350,7 +165,7 @@ mergeInto(LibraryManager.library, {
   // `allocated`, its alen filled in once the browser has decoded the sound (the
   // length at the mixer's format). Caught by: the replays' sound-timed screens.
   $hollowChunks: {pending: 0},
-  Mix_LoadWAV_RW__deps: ['$hollowChunks', '$PATH_FS'],
+  Mix_LoadWAV_RW__deps: ['$hollowChunks', '$PATH_FS', 'SDL_FreeRW'],
   Mix_LoadWAV_RW: function(rwopsID, freesrc) {
     var rwops = SDL.rwops[rwopsID];
     if (freesrc) _SDL_FreeRW(rwopsID);
@@ -377,7 +192,7 @@ mergeInto(LibraryManager.library, {
       hollowChunks.pending--;
       err('could not decode ' + rwops.filename);
     };
-    SDL.audioContext.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length), done, failed);
+    SDL.hollowDecoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length), done, failed);
     return chunk;
   },
 
@@ -438,7 +253,7 @@ mergeInto(LibraryManager.library, {
   // sum of the rounded-up advances) and drawn solid: no partly covered pixels.
   // Caught by: every replay frame with text.
   $hollowFonts: {faces: {}, count: 0},
-  TTF_OpenFont__deps: ['$hollowFonts', '$PATH_FS'],
+  TTF_OpenFont__deps: ['$hollowFonts', '$PATH_FS', '$hollowMends'],
   TTF_OpenFont: function(filename, size) {
     var path = PATH_FS.resolve(UTF8ToString(filename));
     var face = hollowFonts.faces[path];
@@ -504,59 +319,6 @@ mergeInto(LibraryManager.library, {
   TTF_FontHeight: function(font) { return SDL.fonts[font].height; },
   TTF_FontAscent: function(font) { return SDL.fonts[font].ascent; },
   TTF_FontDescent: function(font) { return SDL.fonts[font].descent; },
-
-  // Solid text on a clear surface; with `background`, on that colour (Shaded, which
-  // the emulation drew without its background).
-  $hollowRenderText__deps: ['$hollowTextWidth', '$hollowMends'],
-  $hollowRenderText: function(font, text, colour, background) {
-    var data = SDL.fonts[font];
-    if (!data) return 0;
-    text = UTF8ToString(text);
-    var width = Math.max(hollowTextWidth(data, text), 1);
-    var surf = SDL.makeSurface(width, data.height, 0, false, 'text:' + text);
-    var surface = SDL.surfaces[surf];
-    var ctx = surface.ctx;
-    ctx.save();
-    ctx.font = data.css;
-    ctx.textBaseline = 'alphabetic';
-    ctx.fillStyle = '#fff';
-    ctx.fillText(text, 0, data.ascent);
-    ctx.restore();
-    var image = ctx.getImageData(0, 0, width, data.height);
-    var pixels = image.data;
-    var fg = [HEAPU8[colour], HEAPU8[colour + 1], HEAPU8[colour + 2]];
-    var bg = background ? [HEAPU8[background], HEAPU8[background + 1], HEAPU8[background + 2]] : null;
-    for (var i = 0; i < pixels.length; i += 4) {
-      var ink = pixels[i + 3] >= 128;
-      var rgb = ink ? fg : bg;
-      pixels[i] = rgb ? rgb[0] : 0;
-      pixels[i + 1] = rgb ? rgb[1] : 0;
-      pixels[i + 2] = rgb ? rgb[2] : 0;
-      pixels[i + 3] = rgb ? 255 : 0;
-    }
-    ctx.putImageData(image, 0, 0);
-    return surf;
-  },
-  TTF_RenderText_Solid__deps: ['$hollowRenderText'],
-  TTF_RenderText_Solid: function(font, text, colour) {
-    return hollowRenderText(font, text, colour, 0);
-  },
-  TTF_RenderText_Blended: 'TTF_RenderText_Solid',
-  TTF_RenderUTF8_Solid: 'TTF_RenderText_Solid',
-  TTF_RenderText_Shaded__deps: ['$hollowRenderText'],
-  TTF_RenderText_Shaded: function(font, text, colour, background) {
-    return hollowRenderText(font, text, colour, background);
-  },
-
-  // The game's blits, with the mends installed before the first (hollowBlit above).
-  SDL_BlitSurface__deps: ['$hollowMends'],
-  SDL_BlitSurface: function(src, srcrect, dst, dstrect) {
-    return SDL.blitSurface(src, srcrect, dst, dstrect, false);
-  },
-  SDL_UpperBlit__deps: ['$hollowMends'],
-  SDL_UpperBlit: function(src, srcrect, dst, dstrect) {
-    return SDL.blitSurface(src, srcrect, dst, dstrect, false);
-  },
 
   // Sounds waiting for the browser's decoder; the replay driver waits for none.
   hollow_sounds_decoding: function() {

@@ -1,6 +1,7 @@
-# The browser build, configured through Emscripten (tools/web.sh). Emscripten's own
-# SDL 1.2 emulation stands in for SDL, SDL_image, SDL_mixer and SDL_ttf; what it
-# gets wrong for this game is mended in web/sdl_mends.js.
+# The browser build, configured through Emscripten (tools/web.sh). The game's surfaces
+# are our own, in the wasm's memory (web/surfaces/, added in web_targets.cmake);
+# Emscripten's SDL 1.2 emulation stands in for the rest of SDL, SDL_mixer and SDL_ttf,
+# and what it gets wrong for this game is mended in web/sdl_mends.js.
 
 # The mends are written against one Emscripten's emulation: another is refused here,
 # before anything is built (the page also checks at start-up what each mend relies on).
@@ -23,7 +24,7 @@ target_link_options(PkgConfig::SDL1 INTERFACE
   -sALLOW_MEMORY_GROWTH=1
   # IMG_Load decodes PNGs in the wasm, synchronously, as SDL_image does.
   -sSTB_IMAGE=1
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=FS,callMain"
   # The page notices the game's end and offers a new one.
   -sEXIT_RUNTIME=1

@@ -55,6 +55,16 @@ endif()
 # The desktop's rand, so a seed deals the same life in the browser.
 target_sources(hollow_orchard PRIVATE ${HOLLOW_WEB_DIR}/glibc_rand.cpp)
 
+# The game's surfaces in the wasm's memory (web/surfaces/): SDL's surface calls made,
+# filled, blitted and converted there, in place of the emulation's canvas per surface;
+# only the window reaches the page's canvas, once a flip. The floor page keeps the
+# emulation's own.
+set(surfaces ${HOLLOW_WEB_DIR}/surfaces)
+target_sources(hollow_orchard PRIVATE ${surfaces}/surface_store.cpp ${surfaces}/surface_draw.cpp
+  ${surfaces}/window.cpp ${surfaces}/images.cpp ${surfaces}/text.cpp)
+target_link_options(hollow_orchard PUBLIC "SHELL:--js-library ${surfaces}/surfaces.js")
+set_property(TARGET hollow_orchard APPEND PROPERTY INTERFACE_LINK_DEPENDS ${surfaces}/surfaces.js)
+
 # Test and figures only: the floor page (web/bench/floor.cpp).
 if(HOLLOW_WEB_TESTS)
   add_executable(web_floor ${HOLLOW_WEB_DIR}/bench/floor.cpp)

@@ -29,9 +29,8 @@ namespace {
 
 // FNV-1a (32 bits) over every pixel's 0xRRGGBB, row by row.
 #ifdef __EMSCRIPTEN__
-// The window is the page's canvas: read straight from it, as locking the window
-// would, without writing it back (which the lock's unlock does, at twice the cost).
-EM_JS(Uint32, hashWindow, (SDL_Surface * screen), {
+// The page's canvas, as the player sees it.
+EM_JS(Uint32, hashCanvas, (), {
     var canvas = Module['canvas'];
     var data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     var hash = 2166136261;
@@ -39,6 +38,12 @@ EM_JS(Uint32, hashWindow, (SDL_Surface * screen), {
         hash = Math.imul(hash ^ ((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]), 16777619);
     return hash >>> 0;
 });
+
+// The window reaches the canvas at its flip, as on the page: flipped, then read back.
+Uint32 hashWindow(SDL_Surface* screen) {
+    SDL_Flip(screen);
+    return hashCanvas();
+}
 #else
 constexpr Uint32 kHashStart = 2166136261u;
 constexpr Uint32 kHashPrime = 16777619u;
