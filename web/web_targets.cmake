@@ -3,9 +3,10 @@
 # The game as shipped: its page, and its assets fetched as one file while the wasm compiles.
 target_link_options(hollow-orchard PRIVATE
   "SHELL:--shell-file ${HOLLOW_WEB_DIR}/page.html"
-  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page_loader.js")
+  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page_loader.js"
+  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page_lives.js")
 set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
-  ${HOLLOW_WEB_DIR}/page.html ${HOLLOW_WEB_DIR}/page_loader.js)
+  ${HOLLOW_WEB_DIR}/page.html ${HOLLOW_WEB_DIR}/page_loader.js ${HOLLOW_WEB_DIR}/page_lives.js)
 
 # The assets the manifest names, in one file (web/pack_assets.py says its layout): one
 # request, not one a file.

@@ -7,7 +7,12 @@ constexpr const char* kLastLifeFileName = "last-life.demo";
 
 // A normal game, recorded: every life of the run goes to `recordPath` when the game
 // ends; with no path, the last finished life goes to last-life.demo. The game's status.
+// The desktop's (demo/recorded_game.cpp) keeps lives in files; the page's
+// (demo/page_recorded_game.cpp) hands each finished life to the page.
 int runRecordedGame(unsigned seed, const std::string& recordPath);
+
+// Starts SDL's closing and the stop signals as runGame does.
+void prepareRun();
 
 enum class DemoView {
     Watch,  // in the window, in real time, from its first LIFE card
