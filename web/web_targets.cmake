@@ -45,10 +45,11 @@ if(HOLLOW_WEB_TESTS)
     ${tests}/support/game_harness.cpp ${tests}/support/text_file.cpp)
   target_include_directories(frame_trace PRIVATE ${tests})
   target_compile_definitions(frame_trace PRIVATE HOLLOW_ASSETS_DIR="/assets")
-  target_link_libraries(frame_trace PRIVATE hollow_orchard)
+  target_link_libraries(frame_trace PRIVATE hollow_orchard hollow_demo)
   target_link_options(frame_trace PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${tests}/replays@/replays"
+    "SHELL:--preload-file ${tests}/fuzz/seeds@/demos"
     "SHELL:--pre-js ${HOLLOW_WEB_DIR}/test/trace_pre.js")
 endif()
 

@@ -24,6 +24,12 @@ for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
     >"$traces/$(basename "$replay" .replay).txt"
 done
 
+# The desktop's demos, every frame, to play in the page through the same seams.
+for demo in "$HOLLOW_ROOT"/tests/fuzz/seeds/*.demo; do
+  (cd "$HOLLOW_ROOT" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" --demo "$demo") \
+    >"$traces/demo-$(basename "$demo" .demo).txt"
+done
+
 # The desktop's real-time typing pace, the median of three runs.
 for _ in 1 2 3; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" --title-pace
