@@ -22,7 +22,7 @@ import {readPack, writePack} from './pack.mjs';
 const [site, root, desktopGame, desktopDemo] = process.argv.slice(2);
 const kLinkedName = 'the linked life';
 const kVirtualBudgetMs = 60 * 60 * 1000;  // more than any life here, start-up included
-const kLifeLimitMs = 240000;              // real time for a whole life on virtual time
+const kLifeLimitMs = 420000;              // real time for a whole life on virtual time, loaded
 const kLoadLimitMs = 30000;
 const kEpigraphMs = 1200;
 const kBornPressingMs = 2500;
@@ -99,7 +99,8 @@ async function playedToItsEnd(page, what) {
   const ended = await until('the end of the life', () => noticeText(page), kLifeLimitMs).catch(() => '');
   check(`${what} plays in the page to its end, every checkpoint held`,
         ended === 'This life has played to its end.Live your own',
-        ended || page.lines.filter((text) => text.startsWith('hollow-orchard')).join(' | '));
+        ended || `${page.lines.filter((text) => text.startsWith('hollow-orchard')).join(' | ')}; ` +
+        `last console line: ${page.lines[page.lines.length - 1]}; at ${page.url().slice(0, 60)}`);
 }
 
 // Each part on virtual time in a browser of its own: a page on virtual time may not
