@@ -3,9 +3,10 @@
 # The game as shipped: its page, and its assets fetched as one file while the wasm compiles.
 target_link_options(hollow-orchard PRIVATE
   "SHELL:--shell-file ${HOLLOW_WEB_DIR}/page.html"
-  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page_loader.js")
+  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page_loader.js"
+  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page_lives.js")
 set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
-  ${HOLLOW_WEB_DIR}/page.html ${HOLLOW_WEB_DIR}/page_loader.js)
+  ${HOLLOW_WEB_DIR}/page.html ${HOLLOW_WEB_DIR}/page_loader.js ${HOLLOW_WEB_DIR}/page_lives.js)
 
 # The assets the manifest names, in one file (web/pack_assets.py says its layout): one
 # request, not one a file.
@@ -45,10 +46,11 @@ if(HOLLOW_WEB_TESTS)
     ${tests}/support/game_harness.cpp ${tests}/support/text_file.cpp)
   target_include_directories(frame_trace PRIVATE ${tests})
   target_compile_definitions(frame_trace PRIVATE HOLLOW_ASSETS_DIR="/assets")
-  target_link_libraries(frame_trace PRIVATE hollow_orchard)
+  target_link_libraries(frame_trace PRIVATE hollow_orchard hollow_demo)
   target_link_options(frame_trace PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${tests}/replays@/replays"
+    "SHELL:--preload-file ${tests}/demos@/demos"
     "SHELL:--pre-js ${HOLLOW_WEB_DIR}/test/trace_pre.js")
 endif()
 

@@ -6,7 +6,6 @@
 
 #include "demo/demo_file.h"
 #include "demo/demo_playback.h"
-#include "demo/demo_recording.h"
 #include "demo/frame_checksum.h"
 #include "director/dungeon_master.h"
 #include "shell/game.h"
@@ -38,38 +37,11 @@ float scoreFrom(std::uint32_t bits) {
     return score;
 }
 
-// Starts SDL's closing and the stop signals as runGame does.
+}  // namespace
+
 void prepareRun() {
     std::atexit(SDL_Quit);
     catchStopSignals();
-}
-}  // namespace
-
-int runRecordedGame(unsigned seed, const std::string& recordPath) {
-    prepareRun();
-    DemoRecording recording(seed, gameVersion());
-    recording.install();
-    if (startGame(seed) != 0) return -1;
-    DungeonMaster& director = *getDirector();
-    for (bool ran = true; ran;) {
-        recording.beginFrame();
-        ran = runFrame();
-        recording.frameRan(ran, director);
-    }
-    recording.uninstall();
-    // Kept before the shutdown, so nothing after the last frame can lose it.
-    keepRecordedRun(recording, recordPath);
-    return shutdownGame();
-}
-
-void keepRecordedRun(const DemoRecording& recording, const std::string& recordPath) {
-    std::string line;
-    Demo demo;
-    if (!recordPath.empty()) {
-        if (!writeDemoFile(recordPath, recording.wholeRun(), &line)) say(line);
-    } else if (recording.lastFinishedLife(&demo)) {
-        if (!writeDemoFile(kLastLifeFileName, demo, &line)) say(line);
-    }
 }
 
 int runDemo(const std::string& path, DemoView view) {

@@ -7,13 +7,18 @@ constexpr const char* kLastLifeFileName = "last-life.demo";
 
 // A normal game, recorded: every life of the run goes to `recordPath` when the game
 // ends; with no path, the last finished life goes to last-life.demo. The game's status.
+// The desktop's (demo/recorded_game.cpp) keeps lives in files; the page's
+// (demo/page_recorded_game.cpp) hands each finished life to the page.
 int runRecordedGame(unsigned seed, const std::string& recordPath);
 
 class DemoRecording;
-// What a recorded run leaves once its last frame ran: the whole run in `recordPath`,
-// or with no path the last finished life as last-life.demo in the working directory.
-// What cannot be written is said on standard error.
+// The desktop's: what a recorded run leaves once its last frame ran: the whole run in
+// `recordPath`, or with no path the last finished life as last-life.demo in the working
+// directory. What cannot be written is said on standard error.
 void keepRecordedRun(const DemoRecording& recording, const std::string& recordPath);
+
+// Starts SDL's closing and the stop signals as runGame does.
+void prepareRun();
 
 enum class DemoView {
     Watch,  // in the window, in real time, from its first LIFE card

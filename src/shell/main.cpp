@@ -1,10 +1,19 @@
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "demo/demo_runs.h"
 #include "shell/desktop_window.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
+
+namespace {
+// Through exit: in the browser, main's own return is lost once its loop has yielded to
+// the page, and the page tells a played demo's end from its going out of step by this.
+[[noreturn]] void finish(int status) {
+    std::exit(status);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     const LaunchOptions options = parseLaunchOptions(argc, argv);
@@ -20,13 +29,13 @@ int main(int argc, char** argv) {
                          options.complaint.c_str(), kProgramName);
             return kUsageExitStatus;
         case LaunchOptions::Action::CheckDemo:
-            return runDemo(options.demoPath, DemoView::Check);
+            finish(runDemo(options.demoPath, DemoView::Check));
         case LaunchOptions::Action::WatchDemo:
             requestWindow(options.window);
-            return runDemo(options.demoPath, DemoView::Watch);
+            finish(runDemo(options.demoPath, DemoView::Watch));
         case LaunchOptions::Action::Play:
             break;
     }
     requestWindow(options.window);
-    return runRecordedGame(static_cast<unsigned>(std::time(nullptr)), options.recordPath);
+    finish(runRecordedGame(static_cast<unsigned>(std::time(nullptr)), options.recordPath));
 }

@@ -3,6 +3,8 @@
 // compared picture by picture.
 //
 //   frame_trace FILE.replay
+//   frame_trace --demo FILE.demo   a demo played unseen at full speed through its
+//                              seams: "frame N HASH" for every frame, then "frames N"
 //   frame_trace --title-pace   the title card typed on the real clock: prints
 //                              "title CHANGES MS", its picture's changes and the
 //                              milliseconds from the first to the last
@@ -14,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_file.h"
+#include "demo/demo_playback.h"
 #include "shell/clock.h"
+#include "shell/game.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -116,10 +121,38 @@ int titlePace() {
     return 0;
 }
 
+// Every frame of a demo, as --check plays it (the checkpoints are its own business).
+int demoTrace(const char* path) {
+    Demo demo;
+    std::string line;
+    if (!readDemoFile(path, &demo, &line)) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return 1;
+    }
+    DemoPlayback playback(demo);
+    playback.install();
+    HashingDisplay display;
+    useDisplay(&display);  // in place of the playback's own: every frame, seen or not
+    if (startGame(demo.seed) != 0) return 1;
+    for (std::uint32_t played = 0; played < demo.frames; ++played) {
+        playback.beginFrame(played);
+        if (!runFrame() || playback.readingsRanOut()) break;
+    }
+    useDisplay(nullptr);
+    playback.uninstall();
+    std::printf("frames %lu\n", display.frames);
+    std::fflush(stdout);
+    shutdownGame();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--title-pace") return titlePace();
+    // Through exit: in the browser, main's return is lost once reading the demo has
+    // waited for the page's DecompressionStream.
+    if (argc == 3 && std::string(argv[1]) == "--demo") std::exit(demoTrace(argv[2]));
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FILE.replay\n", argv[0]);
         return 1;

@@ -4,7 +4,9 @@
 # frame by frame; the shipped page in real time (pace, clock, touch, Escape and the
 # offer of a new game, the log in the console); a site with an asset missing; the
 # site around the game (the picture's size while playing, the phone's page, offline,
-# the pack's checks, the mends' start-up checks); another Emscripten refused.
+# the pack's checks, the mends' start-up checks); lives kept as demos both ways (a life
+# played in the page holds in the desktop's --check, a desktop life plays in the page,
+# links, files and the desktop's refusals); another Emscripten refused.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
@@ -15,11 +17,17 @@ hollow_web_build -DHOLLOW_WEB_TESTS=ON >/dev/null
 desktop="$HOLLOW_ROOT/build-tests"
 traces="$HOLLOW_WEB_BUILD/traces"
 hollow_configure "$desktop" -DHOLLOW_TESTS=ON
-cmake --build "$desktop" -j "$(nproc)" --target frame_trace >/dev/null
+cmake --build "$desktop" -j "$(nproc)" --target frame_trace hollow-orchard >/dev/null
 mkdir -p "$traces"
 for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" "$replay" \
     >"$traces/$(basename "$replay" .replay).txt"
+done
+
+# The desktop's demos, every frame, to play in the page through the same seams.
+for demo in "$HOLLOW_ROOT"/tests/demos/*.demo; do
+  (cd "$HOLLOW_ROOT" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" --demo "$demo") \
+    >"$traces/demo-$(basename "$demo" .demo).txt"
 done
 
 # The desktop's real-time typing pace, the median of three runs.
@@ -42,6 +50,8 @@ rm -rf "$HOLLOW_WEB_BUILD/other-emscripten"
 
 node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
 node "$HOLLOW_WEB_BUILD/node/site_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" || failed=1
+node "$HOLLOW_WEB_BUILD/node/lives_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
+  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" || failed=1
 node "$HOLLOW_WEB_BUILD/node/replay_test.mjs" "$HOLLOW_WEB_BUILD" "$traces" \
   "$HOLLOW_ROOT/tests/replays" || failed=1
 exit "$failed"

@@ -1,21 +1,27 @@
 // The same game: every committed replay, played by the web build on the virtual
 // clock, gives the desktop build's outcome (its .expected) and the desktop's pixels
-// in every frame.
+// in every frame; so does every demo the desktop recorded (tests/demos), played
+// through its seams.
 //
 //   node replay_test.mjs WEB_BUILD DESKTOP_TRACES REPLAYS [NAME...]
 //
 // WEB_BUILD holds frame_trace.html and its files; DESKTOP_TRACES holds NAME.txt,
-// the desktop frame_trace's output for each replay.
+// the desktop frame_trace's output for each replay, and demo-NAME.txt for each demo
+// to play (named demo:NAME).
 import fs from 'node:fs';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
 
 const [webBuild, desktopTraces, replays, ...only] = process.argv.slice(2);
-const names = only.length ? only : fs.readdirSync(replays)
-  .filter((file) => file.endsWith('.replay')).map((file) => file.slice(0, -7))
+const kDemo = 'demo:';
+const names = only.length ? only : fs.readdirSync(desktopTraces)
+  .filter((file) => /^demo-.*\.txt$/.test(file)).map((file) => kDemo + file.slice(5, -4))
+  .concat(fs.readdirSync(replays)
+    .filter((file) => file.endsWith('.replay')).map((file) => file.slice(0, -7)))
   // The longest in virtual time first, so the two pages finish close together.
   .sort((a, b) => virtualLength(b) - virtualLength(a));
 function virtualLength(name) {
+  if (name.startsWith(kDemo)) return Infinity;  // a whole life played for real
   const end = /^end (\d+)/m.exec(fs.readFileSync(path.join(replays, `${name}.replay`), 'utf8'));
   return end ? Number(end[1]) : 0;
 }
@@ -32,7 +38,9 @@ async function play(name) {
     const page = await browser.newPage();
     page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
     const started = Date.now();
-    await page.goto(`${server.url}frame_trace.html?replay=${encodeURIComponent(name)}`);
+    const demo = name.startsWith(kDemo);
+    const query = demo ? `demo=${encodeURIComponent(name.slice(kDemo.length))}` : `replay=${encodeURIComponent(name)}`;
+    await page.goto(`${server.url}frame_trace.html?${query}`);
     let trace;
     try {
       trace = await until(`${name} to finish`, () => page.evaluate(() =>
@@ -46,9 +54,11 @@ async function play(name) {
     }
     await page.close();
     const web = trace.lines.filter((line) => kTraceLine.test(line));
-    const desktop = fs.readFileSync(path.join(desktopTraces, `${name}.txt`), 'utf8')
+    const traceName = demo ? `demo-${name.slice(kDemo.length)}` : name;
+    const desktop = fs.readFileSync(path.join(desktopTraces, `${traceName}.txt`), 'utf8')
       .split('\n').filter((line) => kTraceLine.test(line));
-    const expected = fs.readFileSync(path.join(replays, `${name}.expected`), 'utf8')
+    // A demo's outcome is its pixels: its checkpoints and score are --check's.
+    const expected = demo ? [] : fs.readFileSync(path.join(replays, `${name}.expected`), 'utf8')
       .split('\n').filter((line) => line.length);
     const outcome = web.filter((line) => !line.startsWith('frame'));
     const problems = [];

@@ -1,0 +1,48 @@
+// The browser's game, recorded: each life a player finishes goes to the page as a
+// demo once its ending has gone, for the page to offer to watch, link or download.
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "demo/demo_recording.h"
+#include "demo/demo_runs.h"
+#include "director/dungeon_master.h"
+#include "shell/game.h"
+#include "shell/launch_options.h"
+
+namespace {
+// The page's Module.hollowLifeKept(bytes, score), when the page has one.
+EM_JS(void, handLifeToPage, (const char* bytes, int size, double score), {
+    if (Module['hollowLifeKept'])
+        Module['hollowLifeKept'](HEAPU8.slice(bytes, bytes + size), score);
+});
+
+void offerLastLife(const DemoRecording& recording) {
+    Demo demo;
+    if (!recording.lastFinishedLife(&demo)) return;
+    const std::string bytes = encodeDemo(demo);
+    float score = 0.0f;
+    std::memcpy(&score, &demo.scoreBits, sizeof score);
+    handLifeToPage(bytes.data(), static_cast<int>(bytes.size()), static_cast<double>(score));
+}
+}  // namespace
+
+int runRecordedGame(unsigned seed, const std::string&) {
+    prepareRun();
+    DemoRecording recording(seed, gameVersion());
+    recording.install();
+    if (startGame(seed) != 0) return -1;
+    DungeonMaster& director = *getDirector();
+    int lastState = director.state;
+    for (bool ran = true; ran;) {
+        recording.beginFrame();
+        ran = runFrame();
+        recording.frameRan(ran, director);
+        // The life's ending has gone: the same moment the recording marks it finished.
+        if (lastState == DungeonMaster::ENDING && director.state != DungeonMaster::ENDING)
+            offerLastLife(recording);
+        lastState = director.state;
+    }
+    recording.uninstall();
+    return shutdownGame();
+}

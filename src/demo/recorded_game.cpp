@@ -1,0 +1,37 @@
+#include <cstdio>
+
+#include "demo/demo_file.h"
+#include "demo/demo_recording.h"
+#include "demo/demo_runs.h"
+#include "director/dungeon_master.h"
+#include "shell/game.h"
+#include "shell/launch_options.h"
+
+int runRecordedGame(unsigned seed, const std::string& recordPath) {
+    prepareRun();
+    DemoRecording recording(seed, gameVersion());
+    recording.install();
+    if (startGame(seed) != 0) return -1;
+    DungeonMaster& director = *getDirector();
+    for (bool ran = true; ran;) {
+        recording.beginFrame();
+        ran = runFrame();
+        recording.frameRan(ran, director);
+    }
+    recording.uninstall();
+    // Kept before the shutdown, so nothing after the last frame can lose it.
+    keepRecordedRun(recording, recordPath);
+    return shutdownGame();
+}
+
+void keepRecordedRun(const DemoRecording& recording, const std::string& recordPath) {
+    std::string line;
+    Demo demo;
+    if (!recordPath.empty()) {
+        if (!writeDemoFile(recordPath, recording.wholeRun(), &line))
+            std::fprintf(stderr, "%s\n", line.c_str());
+    } else if (recording.lastFinishedLife(&demo)) {
+        if (!writeDemoFile(kLastLifeFileName, demo, &line))
+            std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}

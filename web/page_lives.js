@@ -1,0 +1,173 @@
+// Lives kept as demos, on the page. After a life (once its ending has gone) the game
+// hands the page the life as a demo (Module.hollowLifeKept); the page offers to watch
+// it, to copy a link to it (the page's address, #life= and the demo in base64url: a
+// fragment never reaches a server) and to download it, a file the desktop's --play
+// and --check accept. A #life= link, or a demo file dropped on the page or chosen with
+// its button, plays in the game (--play) from its LIFE card: the game's own reader
+// refuses what is not a demo it can play, with the desktop's line.
+(function() {
+  var kLinkPrefix = '#life=';
+  var kLinkedName = 'the linked life';
+  var kDroppedName = 'the dropped file';
+  var kDroppedKey = 'hollow-dropped-life';
+  var kProgram = 'hollow-orchard: ';
+  var kFileLimit = 4194304;  // a demo's limit: one byte more is all the reader needs to refuse
+  var kDownloadName = 'life.demo';
+  var kEscape = 27;
+  var $ = function(id) { return document.getElementById(id); };
+  var plainAddress = function() { return location.href.split('#')[0]; };
+
+  // RFC 4648's base64url, without padding.
+  function toBase64Url(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+    return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  // The bytes, or null when the text is not base64url.
+  function fromBase64Url(text) {
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
+    var binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    var bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+  function toBinary(bytes) {
+    var parts = [];
+    for (var i = 0; i < bytes.length; i += 8192)
+      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)));
+    return parts.join('');
+  }
+
+  function showPanel(text) {
+    $('life-text').textContent = text;
+    if (!document.body.classList.contains('offering')) {
+      document.body.classList.add('offering');
+      if (window.hollowFit) window.hollowFit();
+    }
+  }
+  function showKept(shown) {
+    Array.prototype.forEach.call(document.querySelectorAll('#life .kept'),
+                                 function(button) { button.hidden = !shown; });
+  }
+
+  // What to play: a link's life, or a file dropped before the page reloaded for it.
+  function requested() {
+    var dropped = null;
+    try {
+      dropped = JSON.parse(sessionStorage.getItem(kDroppedKey) || 'null');
+      sessionStorage.removeItem(kDroppedKey);
+    } catch (error) {}
+    if (dropped) {
+      var bytes = new Uint8Array(dropped.data.length);
+      for (var i = 0; i < bytes.length; i++) bytes[i] = dropped.data.charCodeAt(i);
+      return {name: dropped.name, bytes: bytes};
+    }
+    if (location.hash.indexOf(kLinkPrefix) !== 0) return null;
+    return {name: kLinkedName, bytes: fromBase64Url(location.hash.substring(kLinkPrefix.length))};
+  }
+
+  // A demo file from the player: kept for the page's next load, which plays it.
+  function playFile(file) {
+    if (!file) return;
+    var name = /^[^/\\]+$/.test(file.name) && !/^(\.\.?|assets)$/.test(file.name) ? file.name : kDroppedName;
+    file.slice(0, kFileLimit + 1).arrayBuffer().then(function(buffer) {
+      sessionStorage.setItem(kDroppedKey, JSON.stringify({name: name, data: toBinary(new Uint8Array(buffer))}));
+      location.href = plainAddress();
+    }).catch(function(error) {
+      refuse(kProgram + name + ' cannot be read (' + error.message + ')');
+    });
+  }
+  $('open-file').addEventListener('click', function() { $('life-file').click(); });
+  $('life-file').addEventListener('change', function() { playFile($('life-file').files[0]); });
+  document.addEventListener('dragover', function(event) {
+    event.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', function() { document.body.classList.remove('dropping'); });
+  document.addEventListener('drop', function(event) {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    playFile(event.dataTransfer.files[0]);
+  });
+  // A link pasted into this page's address bar changes only the fragment.
+  window.addEventListener('hashchange', function() {
+    if (location.hash.indexOf(kLinkPrefix) === 0) location.reload();
+  });
+
+  function refuse(line) {
+    console.warn(line);
+    Module['hollowNotice'](line, true);
+    $('again').textContent = 'Live your own';
+  }
+
+  // The life the game kept last: watched, linked or downloaded.
+  var kept = null;
+  Module['hollowLifeKept'] = function(bytes, score) {
+    kept = bytes;
+    showKept(true);
+    $('life-link').hidden = true;
+    showPanel('Your last life: score ' + Math.round(score) + '.');
+  };
+  $('watch-life').addEventListener('click', function() {
+    location.hash = kLinkPrefix.substring(1) + toBase64Url(kept);
+    location.reload();
+  });
+  $('copy-life').addEventListener('click', function() {
+    var link = plainAddress() + kLinkPrefix + toBase64Url(kept);
+    var shown = function() {
+      $('life-link').value = link;
+      $('life-link').hidden = false;
+      $('life-link').focus();
+      $('life-link').select();
+      $('life-text').textContent = 'Copy this link to your life:';
+    };
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return shown();
+    navigator.clipboard.writeText(link).then(function() {
+      $('life-text').textContent = 'A link to your life is on the clipboard (' + link.length + ' characters).';
+      $('game').focus();
+    }, shown);
+  });
+  $('download-life').addEventListener('click', function() {
+    var anchor = document.createElement('a');
+    anchor.href = URL.createObjectURL(new Blob([kept], {type: 'application/octet-stream'}));
+    anchor.download = kDownloadName;
+    document.body.appendChild(anchor);
+    anchor.click();
+    anchor.remove();
+    setTimeout(function() { URL.revokeObjectURL(anchor.href); }, 0);
+  });
+  $('own-life').addEventListener('click', function() { location.href = plainAddress(); });
+
+  var played = requested();
+  if (!played) return;
+  showKept(false);
+  showPanel('A life kept by Hollow Orchard plays from its LIFE card. Sound starts after your ' +
+            'first press (a key, a tap or a click): browsers allow sound only then. Escape stops it.');
+  $('own-life').hidden = false;
+  $('open-file').hidden = true;
+  if (!played.bytes) {
+    Module['noInitialRun'] = true;
+    addEventListener('load', function() { refuse(kProgram + played.name + ' is not a Hollow Orchard demo'); });
+    return;
+  }
+  Module['arguments'] = ['--play', played.name];
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function() { FS.writeFile('/' + played.name, played.bytes); });
+  var lines = [];
+  var plainPrintErr = Module['printErr'];
+  Module['printErr'] = function(line) {
+    if (line.indexOf(kProgram) === 0) lines.push(line);
+    plainPrintErr(line);
+  };
+  var stopped = false;
+  addEventListener('keydown', function(event) { if (event.keyCode === kEscape) stopped = true; }, true);
+  Module['onExit'] = function(code) {
+    if (code !== 0) {
+      Module['hollowNotice'](lines[0] || (kProgram + played.name + ' could not be played (exit code ' + code + ')'), true);
+    } else {
+      Module['hollowNotice'](stopped ? 'You stopped this life before its end.' : 'This life has played to its end.', true);
+    }
+    $('again').textContent = 'Live your own';
+    $('own-life').hidden = true;
+  };
+})();

@@ -1,0 +1,68 @@
+// Figures for docs/PERFORMANCE.md: the time from opening the page to its first picture,
+// plain and with a #life= link, and a picture of the page offering a life.
+//
+//   node lives_figures.mjs SITE DEMO RUNS [PICTURE.png]
+//
+// The first picture is the first display frame whose canvas has a lit pixel, looked
+// for on every display frame from the page's first script; the time is from the
+// navigation's start. Runs alternate between the two, in fresh pages.
+import fs from 'node:fs';
+import path from 'node:path';
+import {launch, serve, until} from './browser.mjs';
+
+const [site, demoFile, runsText, picture] = process.argv.slice(2);
+const runs = Number(runsText || 5);
+const kLimitMs = 60000;
+
+function watchFirstPicture() {
+  const look = () => {
+    const canvas = document.getElementById('game');
+    if (canvas) {
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let i = 0; i < data.length; i += 4 * 17)
+        if (data[i] > 64 || data[i + 1] > 64 || data[i + 2] > 64) {
+          window.hollowFirstPicture = performance.now();
+          return;
+        }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const demo = fs.readFileSync(demoFile);
+const server = await serve(path.resolve(site));
+const browser = await launch();
+try {
+  const times = {plain: [], link: []};
+  for (let run = 0; run < runs; run++) {
+    for (const [kind, url] of [['plain', server.url], ['link', `${server.url}#life=${demo.toString('base64url')}`]]) {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(watchFirstPicture);
+      await page.goto(url);
+      times[kind].push(await until('the first picture', () => page.evaluate(() => window.hollowFirstPicture), kLimitMs));
+      await page.close();
+    }
+  }
+  for (const [kind, values] of Object.entries(times))
+    console.log(`${kind}: first picture median ${median(values).toFixed(0)} ms (${values.map((v) => v.toFixed(0)).join(', ')})`);
+  console.log(`link: ${server.url.length + '#life='.length + demo.toString('base64url').length} characters ` +
+              `(${demo.length} bytes of demo, ${demo.toString('base64url').length} of base64url)`);
+
+  if (picture) {
+    // The page as a player meets it after a life: the game back at its title, the offer below.
+    const page = await browser.newPage();
+    await page.setViewport({width: 1024, height: 640});
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.Module && Module.calledRun, {timeout: kLimitMs});
+    await new Promise((resolve) => setTimeout(resolve, 4000));  // the title card typed
+    await page.evaluate((bytes) => Module.hollowLifeKept(new Uint8Array(bytes), 0), [...demo]);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    await page.screenshot({path: picture});
+    console.log(`picture: ${picture}`);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,277 @@
+// Lives kept as demos on the shipped page, both ways across platforms:
+//
+//   node lives_test.mjs SITE ROOT DESKTOP_GAME DESKTOP_DEMO
+//
+// A life played in the page with real key presses is offered when its ending has gone;
+// its download holds every checkpoint in the desktop's --check with the score the page
+// showed, its link and its "Watch" play it back in the page. DESKTOP_DEMO, a life the
+// desktop recorded, plays in the page with every checkpoint held. Bad links and files
+// get the desktop's own refusal lines (DESKTOP_GAME, run on the same bytes).
+//
+// A life is five minutes of game clock: the page runs on Chromium's virtual time, which
+// moves on as soon as the page is idle, so a life takes seconds and nothing here
+// depends on the machine's pace. The game's clock, its sleeps and the page's events all
+// follow virtual time; Web Audio's sound ends come when they come, which a demo keeps.
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {launch, serve, until} from './browser.mjs';
+import {readPack, writePack} from './pack.mjs';
+
+const [site, root, desktopGame, desktopDemo] = process.argv.slice(2);
+const kLinkedName = 'the linked life';
+const kVirtualBudgetMs = 60 * 60 * 1000;  // more than any life here, start-up included
+const kLifeLimitMs = 420000;              // real time for a whole life on virtual time, loaded
+const kLoadLimitMs = 30000;
+const kEpigraphMs = 1200;
+const kBornPressingMs = 2500;
+const kTitleMs = 3500;  // the title card's typing, before X moves on to the clock
+
+let failed = 0;
+const check = (what, ok, detail = '') => {
+  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failed++;
+};
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Asked again while the page reloads to play a life, so a page between documents is ''.
+const noticeText = (page) => page.evaluate(() => {
+  const notice = document.getElementById('notice');
+  return notice.style.display === 'block' ? notice.textContent : '';
+}).catch(() => '');
+const panelText = (page) => page.evaluate(() => document.getElementById('life-text').textContent)
+  .catch(() => '');
+const onClock = (page) => page.evaluate(() => {
+  const context = document.getElementById('game').getContext('2d');
+  const lit = (x, y) => context.getImageData(x, y, 1, 1).data[0] > 128;
+  return lit(384, 40) && lit(383, 439);
+});
+async function tap(page) {
+  await page.keyboard.down('x');
+  await pause(16);
+  await page.keyboard.up('x');
+}
+const game = (args, cwd) => spawnSync(desktopGame, args, {
+  cwd, encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
+
+// The desktop's line for BYTES kept in a file called NAME.
+function desktopRefusal(name, bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-refusal-'));
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const run = game(['--check', name], dir);
+  fs.rmSync(dir, {recursive: true, force: true});
+  if (run.status !== 2) throw new Error(`the desktop did not refuse ${name}: ${run.status} ${run.stderr}`);
+  return run.stderr.trim();
+}
+
+// A page whose console lines are kept, on virtual time from its first script on.
+async function openPage(browser, url, {beforeLoad = null, virtual = true} = {}) {
+  const page = await browser.newPage();
+  page.lines = [];
+  page.errors = [];
+  page.on('console', (message) => {
+    page.lines.push(message.text());
+    if (message.type() === 'error') page.errors.push(message.text());
+  });
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  page.cdp = await page.createCDPSession();
+  page.virtual = () => page.cdp.send('Emulation.setVirtualTimePolicy',
+                                     {policy: 'advance', budget: kVirtualBudgetMs});
+  await page.goto(url);
+  if (virtual) await page.virtual();
+  return page;
+}
+
+// Refused before anything plays: the line on the page, once in the console, no game.
+async function expectRefusal(browser, url, line, what) {
+  const page = await openPage(browser, url, {virtual: false});
+  const shown = await until('a refusal', () => noticeText(page), kLoadLimitMs).catch(() => '');
+  check(`${what}: the desktop's line on the page, and "Live your own"`, shown === `${line}Live your own`,
+        `${shown} / ${line}`);
+  check(`${what}: the line once in the console, and no game shown`,
+        page.lines.filter((text) => text === line).length === 1 && !page.lines.includes('*** GAME BEGINS! ***'),
+        page.lines.filter((text) => text.startsWith('hollow-orchard')).join(' | '));
+  return page;
+}
+
+async function playedToItsEnd(page, what) {
+  const ended = await until('the end of the life', () => noticeText(page), kLifeLimitMs).catch(() => '');
+  check(`${what} plays in the page to its end, every checkpoint held`,
+        ended === 'This life has played to its end.Live your own',
+        ended || `${page.lines.filter((text) => text.startsWith('hollow-orchard')).join(' | ')}; ` +
+        `last console line: ${page.lines[page.lines.length - 1]}; at ${page.url().slice(0, 60)}`);
+}
+
+// Each part on virtual time in a browser of its own: a page on virtual time may not
+// close until its budget is spent, and closing its browser ends it.
+async function inBrowser(part) {
+  const browser = await launch();
+  try {
+    await part(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+const server = await serve(path.resolve(site));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-lives-'));
+const demo = fs.readFileSync(desktopDemo);
+const junk = Buffer.from('GIF89a, not a life at all\n');
+try {
+  await inBrowser(async (browser) => {
+    // --- the clipboard refused: the link is shown, selected ------------------------------
+    const refused = await openPage(browser, server.url, {virtual: false, beforeLoad: () => {
+      Object.defineProperty(navigator, 'clipboard', {value: {writeText: () => Promise.reject(new Error('refused'))}});
+    }});
+    await until('the game to begin', () => refused.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
+    await refused.evaluate((bytes) => Module.hollowLifeKept(new Uint8Array(bytes), 0), [...demo]);  // as the game does
+    await refused.click('#copy-life');
+    const selected = await until('the link shown', () => refused.evaluate(() => {
+      const field = document.getElementById('life-link');
+      return !field.hidden && document.activeElement === field && field.selectionStart === 0 &&
+             field.selectionEnd === field.value.length && field.value;
+    }), 5000).catch(() => '');
+    check('a refused clipboard shows the link, selected', selected === `${server.url}#life=${demo.toString('base64url')}`);
+    await refused.close();
+
+    // --- a dropped file that is not a demo ----------------------------------------------
+    const dropped = await openPage(browser, server.url, {virtual: false});
+    await until('the game to begin', () => dropped.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
+    dropped.lines.length = 0;
+    await dropped.evaluate((bytes) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], 'junk.demo'));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }, [...junk]);
+    const line = desktopRefusal('junk.demo', junk);
+    const shown = await until('a refusal', () => noticeText(dropped), kLoadLimitMs).catch(() => '');
+    check('a dropped file that is not a demo: the desktop\'s line and "Live your own"',
+          shown === `${line}Live your own`, shown);
+    await dropped.close();
+
+    // --- bad links: the desktop's refusals for the same bytes ---------------------------
+    const flipped = Buffer.from(demo);
+    flipped[flipped.length >> 1] ^= 0x40;
+    const links = [
+      ['an empty link', Buffer.alloc(0)],
+      ['a link to another program\'s file', junk],
+      ['a link cut short', demo.subarray(0, demo.length >> 1)],
+      ['a link cut inside its header', demo.subarray(0, 7)],
+      ['a link with one byte altered', flipped],
+      ['a link with bytes added', Buffer.concat([demo, Buffer.from('xyz')])],
+    ];
+    for (const [what, bytes] of links)
+      await (await expectRefusal(browser, `${server.url}#life=${bytes.toString('base64url')}`,
+                                 desktopRefusal(kLinkedName, bytes), what)).close();
+    const notText = await expectRefusal(browser, `${server.url}#life=not*base64`,
+                                        `hollow-orchard: ${kLinkedName} is not a Hollow Orchard demo`,
+                                        'a link that is not base64url');
+    await notText.click('#again');
+    await until('a new game', () => notText.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs).catch(() => {});
+    check('after a bad link the page still offers to play, and plays', notText.lines.includes('*** GAME BEGINS! ***') &&
+          !notText.url().includes('#'));
+    await notText.close();
+
+  });
+  await inBrowser(async (browser) => {
+    // --- a life in the page, with real key presses --------------------------------------
+    const page = await openPage(browser, server.url, {virtual: false, beforeLoad: () => {
+      Object.defineProperty(navigator, 'clipboard', {value: {writeText: (text) => {
+        window.hollowCopied = text;
+        return Promise.resolve();
+      }}});
+    }});
+    await until('the game to begin', () => page.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
+    await pause(kTitleMs);
+    await tap(page);
+    await until('the clock', () => onClock(page), 5000);
+    await tap(page);  // the hand starts at LIFE
+    await pause(kEpigraphMs);
+    const bornFrom = Date.now();
+    while (Date.now() - bornFrom < kBornPressingMs) await tap(page);
+    check('nothing is offered while the life goes on',
+          !(await page.evaluate(() => document.body.classList.contains('offering'))));
+    await page.virtual();
+    const lifeFrom = Date.now();
+    let offered = '';
+    while (!offered && Date.now() - lifeFrom < kLifeLimitMs) {
+      await tap(page);
+      offered = /^Your last life: score (-?\d+)\.$/.exec(await panelText(page));
+    }
+    check('after the life, its ending gone, the page offers it', !!offered);
+    const score = offered ? offered[1] : 'none';
+    const beside = await page.evaluate(() => {
+      const game = document.getElementById('game').getBoundingClientRect();
+      const panel = document.getElementById('life').getBoundingClientRect();
+      return panel.top >= game.bottom && panel.bottom <= innerHeight;
+  });
+  check('the offer sits below the picture, not over it', beside);
+
+  // Download: the desktop's --check holds every checkpoint and gives the page's score.
+  const downloads = path.join(work, 'downloads');
+  await page.cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.click('#download-life');
+  const file = path.join(downloads, 'life.demo');
+  await until('the download', () => fs.existsSync(file), 10000).catch(() => false);
+  const kept = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+  const checked = game(['--check', file], root);
+  check('the desktop\'s --check holds the page\'s life with the score the page showed',
+        checked.status === 0 && new RegExp(`: final score ${score}; all \\d+ checkpoints held$`).test(checked.stdout.trim()),
+        `${checked.stdout.trim()}${checked.stderr.trim()}; page: ${score}`);
+
+  // Copy a link: what the page puts on the clipboard is its address, #life= and the
+  // downloaded demo (headless Chromium's own clipboard refuses an unfocused page).
+  await page.click('#copy-life');
+  const link = await until('the clipboard', () => page.evaluate(() => window.hollowCopied), 5000).catch(() => '');
+  check('the copied link is the page\'s address, #life= and the demo in base64url',
+        link === `${server.url}#life=${kept.toString('base64url')}` && kept.length > 0 &&
+        /^A link to your life is on the clipboard/.test(await panelText(page)),
+        `${link.length} characters; ${await panelText(page)}`);
+
+  // Watch: the same life, played back in the page.
+  await page.click('#watch-life');
+  await until('the playback', () => page.url().includes('#life='), 5000).catch(() => {});
+  await page.virtual();
+  await playedToItsEnd(page, 'the page\'s own life, watched');
+  check('no console errors', page.errors.length === 0, page.errors.join(' | '));
+  // Left open: a page on virtual time may not close until its budget is spent.
+
+  });
+  await inBrowser(async (browser) => {
+    // --- a desktop life, chosen with the file button, plays in the page ------------------
+    const chooser = await openPage(browser, server.url);
+    await until('the game to begin', () => chooser.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
+    const input = await chooser.$('#life-file');
+    await input.uploadFile(desktopDemo);
+    await until('the playback', () => chooser.evaluate(() => document.getElementById('own-life').hidden === false).catch(() => false), 10000)
+      .catch(() => {});
+    await chooser.virtual();
+    check('before playback, the page says sound starts after the first press',
+          /Sound starts after your first press/.test(await panelText(chooser)));
+    await playedToItsEnd(chooser, 'a desktop life chosen with the file button');
+
+  });
+  await inBrowser(async (browser) => {
+    // --- a site whose pictures differ from the recorder's: out of step, and where -------
+    const other = path.join(work, 'other-site');
+    fs.cpSync(path.resolve(site), other, {recursive: true});
+    const pack = path.join(other, 'assets.pack');
+    const files = readPack(fs.readFileSync(pack));
+    const hand = (name) => files.find(([file]) => file === `images/time/${name}.png`);
+    [hand('bornhand')[1], hand('deadhand')[1]] = [hand('deadhand')[1], hand('bornhand')[1]];
+    fs.writeFileSync(pack, writePack(files));
+    const otherServer = await serve(other);
+    const astray = await openPage(browser, `${otherServer.url}#life=${demo.toString('base64url')}`);
+    const astrayText = await until('the end', () => noticeText(astray), kLifeLimitMs).catch(() => '');
+    check('a life that goes out of step says where, and offers a game of one\'s own',
+          /^hollow-orchard: the linked life went out of step at \d\d:\d\d\.\d{3} \(frame \d+\)Live your own$/.test(astrayText),
+          astrayText);
+    await otherServer.close();
+  });
+} finally {
+  await server.close();
+  fs.rmSync(work, {recursive: true, force: true});
+}
+console.log(`lives: ${failed ? `${failed} FAILED` : 'all passed'}`);
+process.exit(failed ? 1 : 0);
