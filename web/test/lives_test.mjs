@@ -17,7 +17,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
-import {readPack, writePack} from './pack.mjs';
+import zlib from 'node:zlib';
+import {crc32} from './pack.mjs';
 
 const [site, root, desktopGame, desktopDemo] = process.argv.slice(2);
 const kLinkedName = 'the linked life';
@@ -116,6 +117,23 @@ async function inBrowser(part) {
 
 const server = await serve(path.resolve(site));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-lives-'));
+// The demo with its last checkpoint's checksum changed, framed and checksummed again as
+// docs/DEMO.md lays it out (that checksum's two bytes end the payload): a life the page
+// must find out of step near its end, with no other fault to refuse it for.
+function bentDemo(bytes) {
+  const sizesAt = 6 + bytes[5];
+  const packedAt = sizesAt + 8;
+  const payload = zlib.inflateSync(bytes.subarray(packedAt, packedAt + bytes.readUInt32LE(sizesAt + 4)));
+  payload[payload.length - 1] ^= 0x01;
+  const packed = zlib.deflateSync(payload);
+  const head = Buffer.from(bytes.subarray(0, packedAt));
+  head.writeUInt32LE(packed.length, sizesAt + 4);
+  const body = Buffer.concat([head, packed]);
+  const sum = Buffer.alloc(4);
+  sum.writeUInt32LE(crc32(body) >>> 0);
+  return Buffer.concat([body, sum]);
+}
+
 const demo = fs.readFileSync(desktopDemo);
 const junk = Buffer.from('GIF89a, not a life at all\n');
 try {
@@ -253,21 +271,12 @@ try {
 
   });
   await inBrowser(async (browser) => {
-    // --- a site whose pictures differ from the recorder's: out of step, and where -------
-    const other = path.join(work, 'other-site');
-    fs.cpSync(path.resolve(site), other, {recursive: true});
-    const pack = path.join(other, 'assets.pack');
-    const files = readPack(fs.readFileSync(pack));
-    const hand = (name) => files.find(([file]) => file === `images/time/${name}.png`);
-    [hand('bornhand')[1], hand('deadhand')[1]] = [hand('deadhand')[1], hand('bornhand')[1]];
-    fs.writeFileSync(pack, writePack(files));
-    const otherServer = await serve(other);
-    const astray = await openPage(browser, `${otherServer.url}#life=${demo.toString('base64url')}`);
+    // --- a life whose last checkpoint the page's pictures do not match: out of step, and where
+    const astray = await openPage(browser, `${server.url}#life=${bentDemo(demo).toString('base64url')}`);
     const astrayText = await until('the end', () => noticeText(astray), kLifeLimitMs).catch(() => '');
     check('a life that goes out of step says where, and offers a game of one\'s own',
           /^hollow-orchard: the linked life went out of step at \d\d:\d\d\.\d{3} \(frame \d+\)Live your own$/.test(astrayText),
           astrayText);
-    await otherServer.close();
   });
 } finally {
   await server.close();
