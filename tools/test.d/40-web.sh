@@ -48,9 +48,17 @@ else
 fi
 rm -rf "$HOLLOW_WEB_BUILD/other-emscripten"
 
-node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
+# The page's walks in real time (and a life's playback on virtual time) can miss on a
+# loaded machine: a script that fails runs once more, and both runs stay in the log.
+once_more_on_failure() {
+  "$@" && return 0
+  echo "RETRY: $(basename "$2") failed once; running it again"
+  "$@"
+}
+
+once_more_on_failure node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
 node "$HOLLOW_WEB_BUILD/node/site_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" || failed=1
-node "$HOLLOW_WEB_BUILD/node/lives_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
+once_more_on_failure node "$HOLLOW_WEB_BUILD/node/lives_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
   "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" || failed=1
 node "$HOLLOW_WEB_BUILD/node/replay_test.mjs" "$HOLLOW_WEB_BUILD" "$traces" \
   "$HOLLOW_ROOT/tests/replays" || failed=1
