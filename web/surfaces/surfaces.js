@@ -50,9 +50,12 @@ mergeInto(LibraryManager.library, {
   hollow_draw_text: function(font, text, pixels, width, height, ink, paper) {
     var data = SDL.fonts[font];
     var canvas = hollowCanvas.text = hollowCanvas.text || document.createElement('canvas');
-    canvas.width = width;  // also clears it and its drawing state
-    canvas.height = height;
-    var ctx = canvas.getContext('2d');
+    // Grown, never shrunk: a canvas sized again for every text costs a new one each time.
+    if (canvas.width < width) canvas.width = width;
+    if (canvas.height < height) canvas.height = height;
+    // Read back after every text: kept in the page's memory, not the graphics card's.
+    var ctx = canvas.getContext('2d', {willReadFrequently: true});
+    ctx.clearRect(0, 0, width, height);
     ctx.font = data.css;
     ctx.textBaseline = 'alphabetic';
     ctx.fillStyle = '#fff';
