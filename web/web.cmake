@@ -24,8 +24,8 @@ target_link_options(PkgConfig::SDL1 INTERFACE
   -sALLOW_MEMORY_GROWTH=1
   # IMG_Load decodes PNGs in the wasm, synchronously, as SDL_image does.
   -sSTB_IMAGE=1
-  # The decoder never sleeps: left as compiled, it decodes the clock's hands at start-up
-  # about half again as fast as when made able to pause.
+  # The decoder never sleeps: left as compiled, without Asyncify's pause points, it
+  # decodes the clock's hands at start-up faster.
   "-sASYNCIFY_REMOVE=@${CMAKE_CURRENT_LIST_DIR}/asyncify_never_sleeps.json"
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=FS,callMain"
