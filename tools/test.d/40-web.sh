@@ -59,7 +59,7 @@ once_more_on_failure() {
 once_more_on_failure node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
 node "$HOLLOW_WEB_BUILD/node/site_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" || failed=1
 once_more_on_failure node "$HOLLOW_WEB_BUILD/node/lives_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
-  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" || failed=1
+  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" "$traces/demo-whole-life.txt" || failed=1
 node "$HOLLOW_WEB_BUILD/node/replay_test.mjs" "$HOLLOW_WEB_BUILD" "$traces" \
   "$HOLLOW_ROOT/tests/replays" || failed=1
 exit "$failed"
