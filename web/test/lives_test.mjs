@@ -25,21 +25,19 @@ import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
 import zlib from 'node:zlib';
 import {crc32} from './pack.mjs';
+import {bornWhole, handOnLife, onClock, tap, titleTyped} from './game_pictures.mjs';
 
 const [site, root, desktopGame, desktopDemo, desktopDemoTrace] = process.argv.slice(2);
 const kLinkedName = 'the linked life';
 const kLifeLimitMs = 420000;              // real time for a whole life on virtual time, loaded
 const kLoadLimitMs = 30000;
-const kEpigraphMs = 1200;
-const kBornPressingMs = 2500;
-const kTitleMs = 3500;  // the title card's typing, before X moves on to the clock
+const kBornPressingLimitMs = 20000;  // a guard: pressing stops once born
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
   console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failed++;
 };
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Asked again while the page reloads to play a life, so a page between documents is ''.
 const noticeText = (page) => page.evaluate(() => {
   const notice = document.getElementById('notice');
@@ -47,16 +45,6 @@ const noticeText = (page) => page.evaluate(() => {
 }).catch(() => '');
 const panelText = (page) => page.evaluate(() => document.getElementById('life-text').textContent)
   .catch(() => '');
-const onClock = (page) => page.evaluate(() => {
-  const context = document.getElementById('game').getContext('2d');
-  const lit = (x, y) => context.getImageData(x, y, 1, 1).data[0] > 128;
-  return lit(384, 40) && lit(383, 439);
-});
-async function tap(page) {
-  await page.keyboard.down('x');
-  await pause(16);
-  await page.keyboard.up('x');
-}
 const game = (args, cwd) => spawnSync(desktopGame, args, {
   cwd, encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
 
@@ -255,13 +243,14 @@ try {
       }}});
     }});
     await until('the game to begin', () => page.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
-    await pause(kTitleMs);
+    await until('the title card typed', () => titleTyped(page), kLoadLimitMs);
     await tap(page);
-    await until('the clock', () => onClock(page), 5000);
-    await tap(page);  // the hand starts at LIFE
-    await pause(kEpigraphMs);
+    await until('the clock', () => onClock(page), kLoadLimitMs);
+    await until('the hand on LIFE', () => handOnLife(page), kLoadLimitMs);  // where it starts
+    await tap(page);
+    // Through LIFE's epigraph (it waits for a press) and BORN, until born.
     const bornFrom = Date.now();
-    while (Date.now() - bornFrom < kBornPressingMs) await tap(page);
+    while (!(await bornWhole(page)) && Date.now() - bornFrom < kBornPressingLimitMs) await tap(page);
     check('nothing is offered while the life goes on',
           !(await page.evaluate(() => document.body.classList.contains('offering'))));
     await page.virtual();
