@@ -2,10 +2,12 @@
 // life in real time: they wait on these, not on the wall clock, so a loaded machine
 // makes a walk slower, never wrong.
 
-const lit = (page, points) => page.evaluate((points) => {
+// Whether every point of LIT is lit and every point of DARK is not.
+const lit = (page, points, dark = []) => page.evaluate((points, dark) => {
   const context = document.getElementById('game').getContext('2d');
-  return points.every(([x, y]) => context.getImageData(x, y, 1, 1).data[0] > 128);
-}, points);
+  const on = ([x, y]) => context.getImageData(x, y, 1, 1).data[0] > 128;
+  return points.every(on) && !dark.some(on);
+}, points, dark);
 
 // The title card typed whole: the 7 that ends its last line, which is centred as it
 // grows, so only the whole line reaches that far right.
@@ -13,8 +15,10 @@ export const titleTyped = (page) => page.evaluate(() => {
   const data = document.getElementById('game').getContext('2d').getImageData(441, 288, 8, 18).data;
   return data.some((v, i) => i % 4 !== 3 && v > 128);
 });
-// The clock: its LIFE and QUIT markers are lit, where the title card is dark.
-export const onClock = (page) => lit(page, [[384, 40], [383, 439]]);
+// The clock: its LIFE and QUIT markers are lit, where the title card is dark, and
+// nothing where BORN has its frame (a life's score and BORN's band light the markers'
+// places).
+export const onClock = (page) => lit(page, [[384, 40], [383, 439]], [[128, 240]]);
 // The clock's hand pointing up at LIFE: lit halfway between the centre and the marker,
 // where no other position's hand reaches.
 export const handOnLife = (page) => lit(page, [[384, 40], [384, 100], [384, 150]]);
@@ -27,6 +31,7 @@ export async function tap(page, key = 'x') {
   await pause(kTapHoldMs);
   await page.keyboard.up(key);
 }
-// Born: BORN's band grown to the playfield's white frame on both sides (it shrinks back
-// between slow presses).
-export const bornWhole = (page) => lit(page, [[128, 240], [133, 240], [634, 240], [639, 240]]);
+// Born in a life: BORN's band grown to the playfield's white frame on both sides (it
+// shrinks back between slow presses), and the life's bar lit along the bottom, which
+// BORN's tutorial (a press one step past LIFE) does not have.
+export const bornWhole = (page) => lit(page, [[128, 240], [133, 240], [634, 240], [639, 240], [4, 467]]);

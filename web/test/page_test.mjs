@@ -74,14 +74,20 @@ const onStatic = (page) => page.evaluate(() => {
 // hand has gone round and is back on it (the committed life presses there, 7.5 s in, as
 // this does), its epigraph and BORN pressed through until born. Each press waits on the game's
 // picture, not the wall clock, so a press that lands late on a loaded machine does not
-// miss its moment.
+// miss its moment. True once born.
 async function walkToBirth(page, press) {
   await until('the hand to leave LIFE', async () => !(await handOnLife(page)), kHandRoundLimitMs);
   await until('the hand back on LIFE', () => handOnLife(page), kHandRoundLimitMs);
   await press();
-  // The epigraph waits for a press once typed; then BORN, pressed until its band is whole.
+  await until('the clock to go', async () => !(await onClock(page)), kHandRoundLimitMs);
+  // The epigraph waits for a press once typed; then BORN, pressed until its band is
+  // whole. Back on the clock, the press missed LIFE: pressing on would pick at random.
   const pressedFrom = Date.now();
-  while (!(await bornWhole(page)) && Date.now() - pressedFrom < kBornPressingLimitMs) await press();
+  while (!(await bornWhole(page))) {
+    if (Date.now() - pressedFrom > kBornPressingLimitMs || await onClock(page)) return false;
+    await press();
+  }
+  return true;
 }
 const noticeText = (page) => page.evaluate(() => {
   const notice = document.getElementById('notice');
@@ -120,8 +126,8 @@ try {
   await tap(page);
   check('X reaches the clock', await until('the clock', () => onClock(page), 5000).catch(() => false));
   // Born, the birth sound's end, reported by the browser's audio, moves on to the static.
-  await walkToBirth(page, () => tap(page)).catch(() => {});
-  check('LIFE, BORN, the birth sound\'s end, then the static',
+  const born = await walkToBirth(page, () => tap(page)).catch(() => false);
+  check('LIFE, BORN, the birth sound\'s end, then the static', born &&
         await until('the static', () => onStatic(page), kBirthSoundLimitMs).catch(() => false));
   await page.keyboard.press('Escape');
   const ended = await until('the end notice', () => noticeText(page), 5000).catch(() => '');
@@ -158,8 +164,8 @@ try {
   await touchTap();
   check('a touch tap reaches the clock',
         await until('the clock', () => onClock(touchPage), 5000).catch(() => false));
-  await walkToBirth(touchPage, touchTap).catch(() => {});
-  check('taps alone take a life through LIFE and BORN to the static',
+  const touchBorn = await walkToBirth(touchPage, touchTap).catch(() => false);
+  check('taps alone take a life through LIFE and BORN to the static', touchBorn &&
         await until('the static', () => onStatic(touchPage), kBirthSoundLimitMs).catch(() => false));
   const presses = await touchPage.evaluate(() => window.hollowPresses);
   const expected = Array.from({length: taps}, () => ['88 down', '88 up']).flat();
