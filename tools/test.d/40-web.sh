@@ -6,7 +6,8 @@
 # site around the game (the picture's size while playing, the phone's page, offline,
 # the pack's checks, the mends' start-up checks); lives kept as demos both ways (a life
 # played in the page holds in the desktop's --check, a desktop life plays in the page,
-# links, files and the desktop's refusals); another Emscripten refused.
+# links, files and the desktop's refusals; a whole life lived in real time holds in
+# --check too); another Emscripten refused.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
@@ -48,8 +49,9 @@ else
 fi
 rm -rf "$HOLLOW_WEB_BUILD/other-emscripten"
 
-# The page's walks in real time (and a life's playback on virtual time) can miss on a
-# loaded machine: a script that fails runs once more, and both runs stay in the log.
+# The page's walks in real time wait on the game's pictures, and a playback on virtual
+# time no longer stalls on a loaded machine; a script that fails still runs once more
+# (both runs stay in the log) until CI has shown them sure for a while.
 once_more_on_failure() {
   "$@" && return 0
   echo "RETRY: $(basename "$2") failed once; running it again"
@@ -57,9 +59,17 @@ once_more_on_failure() {
 }
 
 once_more_on_failure node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
+# A whole life in real time is six minutes of mostly waiting: it runs beside the rest,
+# which its waits on the game's own pictures allow; its lines follow theirs.
+real_life_log="$HOLLOW_WEB_BUILD/real_life_test.log"
+node "$HOLLOW_WEB_BUILD/node/real_life_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
+  "$desktop/src/hollow-orchard" >"$real_life_log" 2>&1 &
+real_life=$!
 node "$HOLLOW_WEB_BUILD/node/site_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" || failed=1
 once_more_on_failure node "$HOLLOW_WEB_BUILD/node/lives_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
-  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" || failed=1
+  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" "$traces/demo-whole-life.txt" || failed=1
 node "$HOLLOW_WEB_BUILD/node/replay_test.mjs" "$HOLLOW_WEB_BUILD" "$traces" \
   "$HOLLOW_ROOT/tests/replays" || failed=1
+wait "$real_life" || failed=1
+cat "$real_life_log"
 exit "$failed"

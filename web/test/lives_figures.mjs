@@ -1,5 +1,5 @@
 // Figures for docs/PERFORMANCE.md: the time from opening the page to its first picture,
-// plain and with a #life= link, and a picture of the page offering a life.
+// plain and with a #life= link, and a picture of the page offering a life just lived.
 //
 //   node lives_figures.mjs SITE DEMO RUNS [PICTURE.png]
 //
@@ -9,10 +9,12 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
+import {handOnLife, onClock, tap, titleTyped} from './game_pictures.mjs';
 
 const [site, demoFile, runsText, picture] = process.argv.slice(2);
 const runs = Number(runsText || 5);
 const kLimitMs = 60000;
+const kLifeLimitMs = 420000;  // a whole life on virtual time, loaded
 
 function watchFirstPicture() {
   const look = () => {
@@ -51,16 +53,27 @@ try {
               `(${demo.length} bytes of demo, ${demo.toString('base64url').length} of base64url)`);
 
   if (picture) {
-    // The page as a player meets it after a life: the game back at its title, the offer below.
+    // The page as a player meets it after a life of their own: pressed through LIFE and on
+    // every little while, on virtual time (five minutes of life in seconds), the game back
+    // at its title card when the ending has gone, the offer below.
     const page = await browser.newPage();
     await page.setViewport({width: 1024, height: 640});
+    const lines = [];
+    page.on('console', (message) => lines.push(message.text()));
     await page.goto(server.url);
-    await page.waitForFunction(() => window.Module && Module.calledRun, {timeout: kLimitMs});
-    await new Promise((resolve) => setTimeout(resolve, 4000));  // the title card typed
-    await page.evaluate((bytes) => Module.hollowLifeKept(new Uint8Array(bytes), 0), [...demo]);
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kLimitMs);
+    await until('the title card typed', () => titleTyped(page), kLimitMs);
+    await tap(page);
+    await until('the clock', () => onClock(page), kLimitMs);
+    await until('the hand on LIFE', () => handOnLife(page), kLimitMs);
+    await tap(page);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'advance'});
+    const offered = () => page.evaluate(() => document.body.classList.contains('offering'));
+    await until('the offer', async () => (await offered()) || (await tap(page), false), kLifeLimitMs);
+    await until('the title card typed again', () => titleTyped(page), kLimitMs);
     await page.screenshot({path: picture});
-    console.log(`picture: ${picture}`);
+    console.log(`picture: ${picture} (${await page.evaluate(() => document.getElementById('life-text').textContent)})`);
   }
 } finally {
   await browser.close();

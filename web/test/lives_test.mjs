@@ -1,17 +1,23 @@
 // Lives kept as demos on the shipped page, both ways across platforms:
 //
-//   node lives_test.mjs SITE ROOT DESKTOP_GAME DESKTOP_DEMO
+//   node lives_test.mjs SITE ROOT DESKTOP_GAME DESKTOP_DEMO DESKTOP_DEMO_TRACE
 //
 // A life played in the page with real key presses is offered when its ending has gone;
 // its download holds every checkpoint in the desktop's --check with the score the page
 // showed, its link and its "Watch" play it back in the page. DESKTOP_DEMO, a life the
-// desktop recorded, plays in the page with every checkpoint held. Bad links and files
+// desktop recorded, plays in the page with every checkpoint held, and a link shows
+// nothing before its LIFE card: the canvas's first picture is the desktop's frame there
+// (DESKTOP_DEMO_TRACE, frame_trace --demo's hash of every frame). Bad links and files
 // get the desktop's own refusal lines (DESKTOP_GAME, run on the same bytes).
 //
 // A life is five minutes of game clock: the page runs on Chromium's virtual time, which
 // moves on as soon as the page is idle, so a life takes seconds and nothing here
 // depends on the machine's pace. The game's clock, its sleeps and the page's events all
 // follow virtual time; Web Audio's sound ends come when they come, which a demo keeps.
+// Virtual time is given no budget: an idle page jumps straight to its next timer, and
+// while the page waits on what is not a timer (its wasm and data loading after a reload,
+// a DecompressionStream) the budget's own end is that next timer, so the budget ran out
+// at once and the game, its sleeps paused for good, stalled after its first line.
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -19,22 +25,19 @@ import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
 import zlib from 'node:zlib';
 import {crc32} from './pack.mjs';
+import {bornWhole, handOnLife, onClock, tap, titleTyped} from './game_pictures.mjs';
 
-const [site, root, desktopGame, desktopDemo] = process.argv.slice(2);
+const [site, root, desktopGame, desktopDemo, desktopDemoTrace] = process.argv.slice(2);
 const kLinkedName = 'the linked life';
-const kVirtualBudgetMs = 60 * 60 * 1000;  // more than any life here, start-up included
 const kLifeLimitMs = 420000;              // real time for a whole life on virtual time, loaded
 const kLoadLimitMs = 30000;
-const kEpigraphMs = 1200;
-const kBornPressingMs = 2500;
-const kTitleMs = 3500;  // the title card's typing, before X moves on to the clock
+const kBornPressingLimitMs = 20000;  // a guard: pressing stops once born
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
   console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failed++;
 };
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Asked again while the page reloads to play a life, so a page between documents is ''.
 const noticeText = (page) => page.evaluate(() => {
   const notice = document.getElementById('notice');
@@ -42,16 +45,6 @@ const noticeText = (page) => page.evaluate(() => {
 }).catch(() => '');
 const panelText = (page) => page.evaluate(() => document.getElementById('life-text').textContent)
   .catch(() => '');
-const onClock = (page) => page.evaluate(() => {
-  const context = document.getElementById('game').getContext('2d');
-  const lit = (x, y) => context.getImageData(x, y, 1, 1).data[0] > 128;
-  return lit(384, 40) && lit(383, 439);
-});
-async function tap(page) {
-  await page.keyboard.down('x');
-  await pause(16);
-  await page.keyboard.up('x');
-}
 const game = (args, cwd) => spawnSync(desktopGame, args, {
   cwd, encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
 
@@ -66,7 +59,7 @@ function desktopRefusal(name, bytes) {
 }
 
 // A page whose console lines are kept, on virtual time from its first script on.
-async function openPage(browser, url, {beforeLoad = null, virtual = true} = {}) {
+async function openPage(browser, url, {beforeLoad = null, beforeLoadArgs = [], virtual = true} = {}) {
   const page = await browser.newPage();
   page.lines = [];
   page.errors = [];
@@ -75,10 +68,9 @@ async function openPage(browser, url, {beforeLoad = null, virtual = true} = {}) 
     if (message.type() === 'error') page.errors.push(message.text());
   });
   page.on('pageerror', (error) => page.errors.push(error.message));
-  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, ...beforeLoadArgs);
   page.cdp = await page.createCDPSession();
-  page.virtual = () => page.cdp.send('Emulation.setVirtualTimePolicy',
-                                     {policy: 'advance', budget: kVirtualBudgetMs});
+  page.virtual = () => page.cdp.send('Emulation.setVirtualTimePolicy', {policy: 'advance'});
   await page.goto(url);
   if (virtual) await page.virtual();
   return page;
@@ -117,13 +109,63 @@ async function inBrowser(part) {
 
 const server = await serve(path.resolve(site));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-lives-'));
+// A demo's payload, inflated, and where its packed bytes start.
+function payloadOf(bytes) {
+  const sizesAt = 6 + bytes[5];
+  const packedAt = sizesAt + 8;
+  return {sizesAt, packedAt, payload: zlib.inflateSync(bytes.subarray(packedAt, packedAt + bytes.readUInt32LE(sizesAt + 4)))};
+}
+// The frame a demo is shown from (its LIFE card): the payload's third varint, after the
+// seed and the frame count.
+function shownFrom(bytes) {
+  const {payload} = payloadOf(bytes);
+  let at = 0;
+  const varint = () => {
+    let value = 0;
+    for (let shift = 0; ; shift += 7) {
+      const byte = payload[at++];
+      value += (byte & 0x7f) * 2 ** shift;
+      if (byte < 0x80) return value;
+    }
+  };
+  varint();
+  varint();
+  return varint();
+}
+// The game canvas's first pictures, hashed as frame_trace hashes the canvas (FNV-1a over
+// every pixel's 0xRRGGBB) after each putImageData, a picture the same as the one before
+// counted once. Several, since a LIFE card starts black, as a run's first frame does.
+const kFirstPictures = 4;
+function keepFirstPictures(count) {
+  window.hollowFirstPictures = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    put.apply(this, args);
+    const kept = window.hollowFirstPictures;
+    if (kept.length >= count || this.canvas.id !== 'game') return;
+    const data = this.getImageData(0, 0, this.canvas.width, this.canvas.height).data;
+    let hash = 2166136261;
+    for (let i = 0; i < data.length; i += 4)
+      hash = Math.imul(hash ^ ((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]), 16777619);
+    const picture = (hash >>> 0).toString(16).padStart(8, '0');
+    if (kept[kept.length - 1] !== picture) kept.push(picture);
+  };
+}
+// The desktop's first pictures from FRAME on, in a frame_trace: as keepFirstPictures keeps them.
+function picturesFrom(trace, frame) {
+  const pictures = [];
+  for (const [, at, picture] of trace.matchAll(/^frame (\d+) ([0-9a-f]{8})$/gm)) {
+    if (Number(at) < frame || pictures[pictures.length - 1] === picture) continue;
+    if (pictures.push(picture) === kFirstPictures) break;
+  }
+  return pictures;
+}
+
 // The demo with its last checkpoint's checksum changed, framed and checksummed again as
 // docs/DEMO.md lays it out (that checksum's two bytes end the payload): a life the page
 // must find out of step near its end, with no other fault to refuse it for.
 function bentDemo(bytes) {
-  const sizesAt = 6 + bytes[5];
-  const packedAt = sizesAt + 8;
-  const payload = zlib.inflateSync(bytes.subarray(packedAt, packedAt + bytes.readUInt32LE(sizesAt + 4)));
+  const {sizesAt, packedAt, payload} = payloadOf(bytes);
   payload[payload.length - 1] ^= 0x01;
   const packed = zlib.deflateSync(payload);
   const head = Buffer.from(bytes.subarray(0, packedAt));
@@ -201,13 +243,14 @@ try {
       }}});
     }});
     await until('the game to begin', () => page.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
-    await pause(kTitleMs);
+    await until('the title card typed', () => titleTyped(page), kLoadLimitMs);
     await tap(page);
-    await until('the clock', () => onClock(page), 5000);
-    await tap(page);  // the hand starts at LIFE
-    await pause(kEpigraphMs);
+    await until('the clock', () => onClock(page), kLoadLimitMs);
+    await until('the hand on LIFE', () => handOnLife(page), kLoadLimitMs);  // where it starts
+    await tap(page);
+    // Through LIFE's epigraph (it waits for a press) and BORN, until born.
     const bornFrom = Date.now();
-    while (Date.now() - bornFrom < kBornPressingMs) await tap(page);
+    while (!(await bornWhole(page)) && Date.now() - bornFrom < kBornPressingLimitMs) await tap(page);
     check('nothing is offered while the life goes on',
           !(await page.evaluate(() => document.body.classList.contains('offering'))));
     await page.virtual();
@@ -262,7 +305,7 @@ try {
     await until('the game to begin', () => chooser.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
     const input = await chooser.$('#life-file');
     await input.uploadFile(desktopDemo);
-    await until('the playback', () => chooser.evaluate(() => document.getElementById('own-life').hidden === false).catch(() => false), 10000)
+    await until('the playback', () => chooser.evaluate(() => document.getElementById('own-life').hidden === false).catch(() => false), kLoadLimitMs)
       .catch(() => {});
     await chooser.virtual();
     check('before playback, the page says sound starts after the first press',
@@ -272,8 +315,14 @@ try {
   });
   await inBrowser(async (browser) => {
     // --- a life whose last checkpoint the page's pictures do not match: out of step, and where
-    const astray = await openPage(browser, `${server.url}#life=${bentDemo(demo).toString('base64url')}`);
+    const astray = await openPage(browser, `${server.url}#life=${bentDemo(demo).toString('base64url')}`,
+                                  {beforeLoad: keepFirstPictures, beforeLoadArgs: [kFirstPictures]});
     const astrayText = await until('the end', () => noticeText(astray), kLifeLimitMs).catch(() => '');
+    // Its LIFE card is the whole life's: bent only at its last checkpoint.
+    const lifeCard = picturesFrom(fs.readFileSync(desktopDemoTrace, 'utf8'), shownFrom(demo)).join(' ');
+    const first = (await astray.evaluate(() => window.hollowFirstPictures)).join(' ');
+    check('a link shows nothing before its LIFE card: its first pictures are the desktop\'s from there',
+          first === lifeCard, `the page's ${first}; the desktop's from its LIFE card ${lifeCard}`);
     check('a life that goes out of step says where, and offers a game of one\'s own',
           /^hollow-orchard: the linked life went out of step at \d\d:\d\d\.\d{3} \(frame \d+\)Live your own$/.test(astrayText),
           astrayText);

@@ -10,12 +10,14 @@ import os from 'node:os';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
 import {readPack, writePack} from './pack.mjs';
+import {bornWhole, handOnLife, kTapHoldMs, onClock, pause, tap, titleTyped} from './game_pictures.mjs';
 
 const [site, desktopPace] = process.argv.slice(2);
 const kPaceTolerance = 0.10;
-const kHandRoundMs = 7520;
-const kEpigraphMs = 1200;
-const kBornPressingMs = 2500;
+// Limits on waits for the game's own pictures: guards only, long enough for a loaded
+// machine, since each walk moves on as soon as the picture it waits for is shown.
+const kHandRoundLimitMs = 20000;
+const kBornPressingLimitMs = 20000;
 const kBirthSoundLimitMs = 5000;
 const kMissingAsset = 'sounds/time/tick.ogg';
 const kMissingError = `ERROR: Could not load TIME sound effect (Couldn't open assets/${kMissingAsset})!`;
@@ -60,12 +62,6 @@ function watchTitle() {
   requestAnimationFrame(look);
 }
 
-// The clock: its LIFE and QUIT markers are lit, where the title card is dark.
-const onClock = (page) => page.evaluate(() => {
-  const context = document.getElementById('game').getContext('2d');
-  const lit = (x, y) => context.getImageData(x, y, 1, 1).data[0] > 128;
-  return lit(384, 40) && lit(383, 439);
-});
 // The static: about as many lit cells as dark ones all over the picture.
 const onStatic = (page) => page.evaluate(() => {
   const data = document.getElementById('game').getContext('2d').getImageData(0, 0, 768, 480).data;
@@ -74,11 +70,24 @@ const onStatic = (page) => page.evaluate(() => {
   const share = lit / (data.length / (4 * 97));
   return share > 0.35 && share < 0.65;
 });
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-async function tap(page, key = 'x') {
-  await page.keyboard.down(key);
-  await pause(16);
-  await page.keyboard.up(key);
+// The walk through a life's start, pressing with PRESS: from the clock, LIFE once the
+// hand has gone round and is back on it (the committed life presses there, 7.5 s in, as
+// this does), its epigraph and BORN pressed through until born. Each press waits on the game's
+// picture, not the wall clock, so a press that lands late on a loaded machine does not
+// miss its moment. True once born.
+async function walkToBirth(page, press) {
+  await until('the hand to leave LIFE', async () => !(await handOnLife(page)), kHandRoundLimitMs);
+  await until('the hand back on LIFE', () => handOnLife(page), kHandRoundLimitMs);
+  await press();
+  await until('the clock to go', async () => !(await onClock(page)), kHandRoundLimitMs);
+  // The epigraph waits for a press once typed; then BORN, pressed until its band is
+  // whole. Back on the clock, the press missed LIFE: pressing on would pick at random.
+  const pressedFrom = Date.now();
+  while (!(await bornWhole(page))) {
+    if (Date.now() - pressedFrom > kBornPressingLimitMs || await onClock(page)) return false;
+    await press();
+  }
+  return true;
 }
 const noticeText = (page) => page.evaluate(() => {
   const notice = document.getElementById('notice');
@@ -115,18 +124,10 @@ try {
         `${(desktop.count * 1000 / webMs).toFixed(1)} vs ${(desktop.count * 1000 / desktop.ms).toFixed(1)} per second`);
   await pause(300);
   await tap(page);
-  const clockAt = Date.now();
   check('X reaches the clock', await until('the clock', () => onClock(page), 5000).catch(() => false));
-  // The hand starts at LIFE and comes back to it after its ten steps of 750 ms; the
-  // committed life presses there, 7.5 s in, as this does.
-  await pause(Math.max(0, clockAt + kHandRoundMs - Date.now()));
-  await tap(page);
-  // LIFE's epigraph, then BORN: pressed until born; the birth sound's end, reported
-  // by the browser's audio, moves on to the static.
-  await pause(kEpigraphMs);
-  const bornFrom = Date.now();
-  while (Date.now() - bornFrom < kBornPressingMs) await tap(page);
-  check('LIFE, BORN, the birth sound\'s end, then the static',
+  // Born, the birth sound's end, reported by the browser's audio, moves on to the static.
+  const born = await walkToBirth(page, () => tap(page)).catch(() => false);
+  check('LIFE, BORN, the birth sound\'s end, then the static', born &&
         await until('the static', () => onStatic(page), kBirthSoundLimitMs).catch(() => false));
   await page.keyboard.press('Escape');
   const ended = await until('the end notice', () => noticeText(page), 5000).catch(() => '');
@@ -155,21 +156,16 @@ try {
   // A finger down for a moment, as the keyboard's tap holds its key.
   const touchTap = async () => {
     const finger = await touchPage.touchscreen.touchStart(100, 100);
-    await pause(16);
+    await pause(kTapHoldMs);
     await finger.end();
     taps++;
   };
-  await pause(3000);  // the title card's typing
+  await until('the title card typed whole', () => titleTyped(touchPage), 20000);
   await touchTap();
-  const touchClockAt = Date.now();
   check('a touch tap reaches the clock',
         await until('the clock', () => onClock(touchPage), 5000).catch(() => false));
-  await pause(Math.max(0, touchClockAt + kHandRoundMs - Date.now()));
-  await touchTap();
-  await pause(kEpigraphMs);
-  const touchBornFrom = Date.now();
-  while (Date.now() - touchBornFrom < kBornPressingMs) await touchTap();
-  check('taps alone take a life through LIFE and BORN to the static',
+  const touchBorn = await walkToBirth(touchPage, touchTap).catch(() => false);
+  check('taps alone take a life through LIFE and BORN to the static', touchBorn &&
         await until('the static', () => onStatic(touchPage), kBirthSoundLimitMs).catch(() => false));
   const presses = await touchPage.evaluate(() => window.hollowPresses);
   const expected = Array.from({length: taps}, () => ['88 down', '88 up']).flat();
