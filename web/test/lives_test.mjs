@@ -96,8 +96,8 @@ async function playedToItsEnd(page, what) {
         `last console line: ${page.lines[page.lines.length - 1]}; at ${page.url().slice(0, 60)}`);
 }
 
-// Each part on virtual time in a browser of its own: a page on virtual time may not
-// close until its budget is spent, and closing its browser ends it.
+// Each part on virtual time in a browser of its own, whose closing ends its pages
+// however far their virtual time has run.
 async function inBrowser(part) {
   const browser = await launch();
   try {
@@ -296,7 +296,7 @@ try {
   await page.virtual();
   await playedToItsEnd(page, 'the page\'s own life, watched');
   check('no console errors', page.errors.length === 0, page.errors.join(' | '));
-  // Left open: a page on virtual time may not close until its budget is spent.
+  // Left open: the part's browser closes it.
 
   });
   await inBrowser(async (browser) => {
