@@ -1,6 +1,7 @@
 // What the game shows, read from the page's canvas, for the tests that walk through a
 // life in real time: they wait on these, not on the wall clock, so a loaded machine
 // makes a walk slower, never wrong.
+import {until} from './browser.mjs';
 
 // Whether every point of LIT is lit and every point of DARK is not.
 const lit = (page, points, dark = []) => page.evaluate((points, dark) => {
@@ -35,3 +36,15 @@ export async function tap(page, key = 'x') {
 // shrinks back between slow presses), and the life's bar lit along the bottom, which
 // BORN's tutorial (a press one step past LIFE) does not have.
 export const bornWhole = (page) => lit(page, [[128, 240], [133, 240], [634, 240], [639, 240], [4, 467]]);
+
+// From a page's load to LIFE picked on the clock: the game begun (LINES, its console),
+// the title card typed and pressed away, then a press while the hand, which starts at
+// LIFE, is seen there.
+export async function pickLife(page, lines, limitMs) {
+  await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), limitMs);
+  await until('the title card typed', () => titleTyped(page), limitMs);
+  await tap(page);
+  await until('the clock', () => onClock(page), limitMs);
+  await until('the hand on LIFE', () => handOnLife(page), limitMs);
+  await tap(page);
+}

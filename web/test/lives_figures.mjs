@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
-import {handOnLife, onClock, tap, titleTyped} from './game_pictures.mjs';
+import {pickLife, tap, titleTyped} from './game_pictures.mjs';
 
 const [site, demoFile, runsText, picture] = process.argv.slice(2);
 const runs = Number(runsText || 5);
@@ -61,12 +61,7 @@ try {
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
     await page.goto(server.url);
-    await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kLimitMs);
-    await until('the title card typed', () => titleTyped(page), kLimitMs);
-    await tap(page);
-    await until('the clock', () => onClock(page), kLimitMs);
-    await until('the hand on LIFE', () => handOnLife(page), kLimitMs);
-    await tap(page);
+    await pickLife(page, lines, kLimitMs);
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'advance'});
     const offered = () => page.evaluate(() => document.body.classList.contains('offering'));

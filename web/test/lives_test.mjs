@@ -25,7 +25,7 @@ import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
 import zlib from 'node:zlib';
 import {crc32} from './pack.mjs';
-import {bornWhole, handOnLife, onClock, tap, titleTyped} from './game_pictures.mjs';
+import {bornWhole, pickLife, tap} from './game_pictures.mjs';
 
 const [site, root, desktopGame, desktopDemo, desktopDemoTrace] = process.argv.slice(2);
 const kLinkedName = 'the linked life';
@@ -242,12 +242,7 @@ try {
         return Promise.resolve();
       }}});
     }});
-    await until('the game to begin', () => page.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
-    await until('the title card typed', () => titleTyped(page), kLoadLimitMs);
-    await tap(page);
-    await until('the clock', () => onClock(page), kLoadLimitMs);
-    await until('the hand on LIFE', () => handOnLife(page), kLoadLimitMs);  // where it starts
-    await tap(page);
+    await pickLife(page, page.lines, kLoadLimitMs);
     // Through LIFE's epigraph (it waits for a press) and BORN, until born.
     const bornFrom = Date.now();
     while (!(await bornWhole(page)) && Date.now() - bornFrom < kBornPressingLimitMs) await tap(page);

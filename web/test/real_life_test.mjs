@@ -16,7 +16,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
-import {handOnLife, onClock, pause, tap, titleTyped} from './game_pictures.mjs';
+import {pause, pickLife, tap} from './game_pictures.mjs';
 
 const [site, root, desktopGame] = process.argv.slice(2);
 const kLoadLimitMs = 60000;
@@ -43,13 +43,7 @@ try {
   });
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(server.url);
-  await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
-  await until('the title card typed whole', () => titleTyped(page), kLoadLimitMs);
-  await tap(page);
-  await until('the clock', () => onClock(page), kLoadLimitMs);
-  // The hand starts at LIFE and stays there for one step: pressed while it is seen there.
-  await until('the hand on LIFE', () => handOnLife(page), kLoadLimitMs);
-  await tap(page);
+  await pickLife(page, lines, kLoadLimitMs);
   const started = Date.now();
   let offered = null;
   let presses = 0;
