@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "shell/window_scale.h"
@@ -12,6 +13,10 @@ namespace {
 constexpr const char* kScaleMethodVariable = "SDL12COMPAT_SCALE_METHOD";
 constexpr const char* kNearestScaling = "nearest";
 constexpr const char* kWindowScalingVariable = "SDL12COMPAT_WINDOW_SCALING";
+// SDL's choice of video driver, and the ones it falls back to that show nothing.
+constexpr const char* kVideoDriverVariable = "SDL_VIDEODRIVER";
+constexpr const char* kUnseenDrivers[] = {"offscreen", "dummy"};
+constexpr int kDriverNameLength = 32;
 
 WindowRequest requested;
 }  // namespace
@@ -22,6 +27,22 @@ void requestWindow(const WindowRequest& request) {
 
 void prepareWindowScaling() {
     setenv(kScaleMethodVariable, kNearestScaling, 1);
+}
+
+bool windowWillBeSeen() {
+    const char* chosen = std::getenv(kVideoDriverVariable);
+    if (chosen != nullptr && *chosen != '\0') return true;  // the player's own choice
+    char driver[kDriverNameLength] = "";
+    if (SDL_VideoDriverName(driver, sizeof driver) == nullptr) return true;
+    for (const char* unseen : kUnseenDrivers) {
+        if (std::strcmp(driver, unseen) == 0) {
+            const char* display = std::getenv("DISPLAY");
+            std::fprintf(stderr, "%s: no display to open the window on (DISPLAY is %s)\n",
+                         kProgramName, display != nullptr && *display != '\0' ? display : "unset");
+            return false;
+        }
+    }
+    return true;
 }
 
 void prepareWindowMode() {

@@ -11,6 +11,10 @@ void requestWindow(const WindowRequest& request);
 
 // Before SDL_Init: nearest-neighbour scaling, so the pixels stay crisp.
 void prepareWindowScaling();
+// After SDL_Init: false, saying why in one line on standard error, when SDL found no
+// display and fell back to drawing where nobody sees it, which the player did not ask
+// for (a game that runs unseen cannot even be quit).
+bool windowWillBeSeen();
 // After SDL_Init and before SDL_SetVideoMode: picks the scale from the desktop's size
 // (or the request) and hands it to SDL; says once on standard error when this SDL
 // cannot scale.

@@ -8,6 +8,10 @@ void requestWindow(const WindowRequest&) {}
 
 void prepareWindowScaling() {}
 
+bool windowWillBeSeen() {
+    return true;
+}
+
 void prepareWindowMode() {}
 
 void enterRequestedMode(SDL_Surface*) {}

@@ -28,6 +28,10 @@ int initSdl(SDL_Surface** screen) {
         log.write("ERROR: Could not initialise SDL!\n");
         return -1;
     }
+    if (!windowWillBeSeen()) {
+        log.write("ERROR: No display to open the window on!\n");
+        return -1;
+    }
     prepareWindowMode();
     *screen = SDL_SetVideoMode(kWindowWidth, kWindowHeight, kWindowDepth, kVideoFlags);
     if (*screen == nullptr) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "support/game_harness.h"
 #include "support/game_process.h"
@@ -40,6 +41,36 @@ TEST(StartupFailure, MissingFontLogsTheThreeLinesInOrder) {
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.substr(0, at), "LOG: Log file initialised!\nWARNING: No joystick detected!\n");
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+    fs::remove_all(dir);
+}
+
+// A display number nothing answers on.
+std::string silentDisplay() {
+    for (int number = 900;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + n) && !fs::exists("/tmp/.X" + n + "-lock")) {
+            return ":" + n;
+        }
+    }
+}
+
+// SDL falls back to drawing off screen when no display answers; the game must not
+// run there unseen (nobody could quit it) but say so and stop.
+TEST(StartupFailure, NoDisplayIsRefusedInOneLine) {
+    const std::string dir = makeGameDir({});
+    const std::string display = silentDisplay();
+    const ProcessResult run = runGameProcess(
+        dir,
+        {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + display, "WAYLAND_DISPLAY="},
+        kLimitMs);
+    EXPECT_TRUE(run.exited) << "signal " << run.signal << (run.timedOut ? ", timed out" : "");
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_NE(run.output.find("hollow-orchard: no display to open the window on (DISPLAY is " +
+                              display + ")\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(readFile(dir + "/omrel.log").find("ERROR: No display to open the window on!\n"),
+              std::string::npos);
     fs::remove_all(dir);
 }
 

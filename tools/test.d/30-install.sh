@@ -185,20 +185,40 @@ if ! hollow_start_xvfb; then
   finish
 fi
 
-started=$SECONDS
 # Started from the player's home, as a desktop would: no assets/ there.
 # A desktop session's environment, nothing of the caller's (no SDL driver, no
 # XDG_STATE_HOME): only the display, and the dummy sound for a machine without one.
-(cd "$home" && exec env -i HOME="$home" PATH="$player_path" DISPLAY="$DISPLAY" \
-  SDL_AUDIODRIVER=dummy "$command") >"$work/game.out" 2>&1 &
-game_pid=$!
-# Wait for the window, but not on a game that has already died.
-window=""
-for _ in $(seq 300); do
-  window="$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)"
-  [ -n "$window" ] || ! kill -0 "$game_pid" 2>/dev/null && break
-  sleep 0.1
-done
+start_game() {
+  (cd "$home" && exec env -i HOME="$home" PATH="$player_path" DISPLAY="$DISPLAY" \
+    SDL_AUDIODRIVER=dummy "$command") >"$work/game.out" 2>&1 &
+  game_pid=$!
+  # Wait for the window, but not on a game that has already died.
+  window=""
+  for _ in $(seq 300); do
+    window="$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)"
+    [ -n "$window" ] || ! kill -0 "$game_pid" 2>/dev/null && break
+    sleep 0.1
+  done
+}
+
+started=$SECONDS
+start_game
+# A virtual X server that died under the game is the machine's fault, not the game's:
+# said in the log, and the start tried once more on a new one.
+if [ -z "$window" ] && ! kill -0 "$HOLLOW_XVFB_PID" 2>/dev/null; then
+  echo "NOTE: the X server died before the window was found; starting again on a new one"
+  hollow_xvfb_report
+  cat "$work/game.out"
+  kill "$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  hollow_stop_xvfb
+  if ! hollow_start_xvfb; then
+    fail "Xvfb started again"
+    finish
+  fi
+  started=$SECONDS
+  start_game
+fi
 check "window \"$title\" appears" test -n "$window"
 if [ -n "$window" ]; then
   check "window is 768x480" test "$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')" = 768x480
@@ -228,6 +248,7 @@ check "no errors in the log (assets found)" clean_log "$log"
 check "stale assets link now points at the installed assets" \
   test "$(readlink "$state/assets")" = "/usr/$datadir/hollow-orchard/assets"
 if [ "$failed" -ne 0 ]; then
+  hollow_xvfb_report
   echo "--- game output"; cat "$work/game.out"
   echo "--- omrel.log"; cat "$log" 2>/dev/null
 fi
