@@ -7,26 +7,15 @@ constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 constexpr int kFoldToWord = 32;
 constexpr int kFoldToHalfWord = 16;
-constexpr int kRedShift = 16, kGreenShift = 8;
-
-int lowestBit(Uint32 mask) {
-    int shift = 0;
-    while (mask != 0 && (mask & 1u) == 0) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
 }  // namespace
 
-// FNV-1a over the rows' pixels as 0xRRGGBB words, read through the window's masks,
-// folded to 16 bits. The desktop's window is laid out 0x00RRGGBB, the page's canvas
-// RGBA: read through the masks, a demo's checksums hold in both.
+// FNV-1a over the rows' pixels as 0xRRGGBB words, folded to 16 bits: read through the
+// window's masks, a demo's checksums hold on the desktop and in the page.
 std::uint16_t frameChecksum(SDL_Surface* screen) {
     std::uint64_t hash = kFnvOffset;
     const SDL_PixelFormat* f = screen->format;
     const bool words = f->BytesPerPixel == sizeof(Uint32);
-    const int r = lowestBit(f->Rmask), g = lowestBit(f->Gmask), b = lowestBit(f->Bmask);
+    const PixelRgb rgbOf(f);
     SDL_LockSurface(screen);
     const std::size_t rowBytes = static_cast<std::size_t>(screen->w) * f->BytesPerPixel;
     for (int y = 0; y < screen->h; ++y) {
@@ -35,9 +24,7 @@ std::uint16_t frameChecksum(SDL_Surface* screen) {
         for (; words && x + sizeof(Uint32) <= rowBytes; x += sizeof(Uint32)) {
             Uint32 p = 0;
             std::memcpy(&p, row + x, sizeof p);
-            const Uint32 rgb = (((p & f->Rmask) >> r) << kRedShift) |
-                               (((p & f->Gmask) >> g) << kGreenShift) | ((p & f->Bmask) >> b);
-            hash = (hash ^ rgb) * kFnvPrime;
+            hash = (hash ^ rgbOf(p)) * kFnvPrime;
         }
         for (; x < rowBytes; ++x) hash = (hash ^ row[x]) * kFnvPrime;
     }

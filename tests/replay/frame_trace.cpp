@@ -18,6 +18,7 @@
 
 #include "demo/demo_file.h"
 #include "demo/demo_playback.h"
+#include "demo/frame_checksum.h"
 #include "shell/clock.h"
 #include "shell/game.h"
 
@@ -53,28 +54,15 @@ Uint32 hashWindow(SDL_Surface* screen) {
 constexpr Uint32 kHashStart = 2166136261u;
 constexpr Uint32 kHashPrime = 16777619u;
 
-int lowestBit(Uint32 mask) {
-    int shift = 0;
-    while (mask != 0 && (mask & 1u) == 0) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
 Uint32 hashWindow(SDL_Surface* screen) {
-    const SDL_PixelFormat* f = screen->format;
-    const int r = lowestBit(f->Rmask), g = lowestBit(f->Gmask), b = lowestBit(f->Bmask);
+    const PixelRgb rgbOf(screen->format);
     Uint32 hash = kHashStart;
     SDL_LockSurface(screen);
     for (int y = 0; y < screen->h; ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
         for (int x = 0; x < screen->w; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 rgb = (((p & f->Rmask) >> r) << 16) | (((p & f->Gmask) >> g) << 8) |
-                               ((p & f->Bmask) >> b);
-            hash = (hash ^ rgb) * kHashPrime;
+            hash = (hash ^ rgbOf(row[x])) * kHashPrime;
         }
     }
     SDL_UnlockSurface(screen);
@@ -129,6 +117,11 @@ int demoTrace(const char* path) {
         std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     }
+#ifndef __EMSCRIPTEN__
+    // Played unseen and unheard, as --check plays it.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+#endif
     DemoPlayback playback(demo);
     playback.install();
     HashingDisplay display;
