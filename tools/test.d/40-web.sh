@@ -18,7 +18,7 @@ hollow_web_build -DHOLLOW_WEB_TESTS=ON >/dev/null
 desktop="$HOLLOW_ROOT/build-tests"
 traces="$HOLLOW_WEB_BUILD/traces"
 hollow_configure "$desktop" -DHOLLOW_TESTS=ON
-cmake --build "$desktop" -j "$(nproc)" --target frame_trace hollow-orchard >/dev/null
+cmake --build "$desktop" -j "$(nproc)" --target frame_trace demo_tool hollow-orchard >/dev/null
 mkdir -p "$traces"
 for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" "$replay" \
@@ -67,7 +67,8 @@ node "$HOLLOW_WEB_BUILD/node/real_life_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLL
 real_life=$!
 node "$HOLLOW_WEB_BUILD/node/site_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" || failed=1
 once_more_on_failure node "$HOLLOW_WEB_BUILD/node/lives_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
-  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" "$traces/demo-whole-life.txt" || failed=1
+  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" "$traces/demo-whole-life.txt" \
+  "$desktop/tests/demo_tool" || failed=1
 node "$HOLLOW_WEB_BUILD/node/replay_test.mjs" "$HOLLOW_WEB_BUILD" "$traces" \
   "$HOLLOW_ROOT/tests/replays" || failed=1
 wait "$real_life" || failed=1

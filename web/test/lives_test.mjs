@@ -1,13 +1,14 @@
 // Lives kept as demos on the shipped page, both ways across platforms:
 //
-//   node lives_test.mjs SITE ROOT DESKTOP_GAME DESKTOP_DEMO DESKTOP_DEMO_TRACE
+//   node lives_test.mjs SITE ROOT DESKTOP_GAME DESKTOP_DEMO DESKTOP_DEMO_TRACE DEMO_TOOL
 //
 // A life played in the page with real key presses is offered when its ending has gone;
 // its download holds every checkpoint in the desktop's --check with the score the page
 // showed, its link and its "Watch" play it back in the page. DESKTOP_DEMO, a life the
 // desktop recorded, plays in the page with every checkpoint held, and a link shows
 // nothing before its LIFE card: the canvas's first picture is the desktop's frame there
-// (DESKTOP_DEMO_TRACE, frame_trace --demo's hash of every frame). Bad links and files
+// (DESKTOP_DEMO_TRACE, frame_trace --demo's hash of every frame; DEMO_TOOL names the
+// frame and bends a demo, with the desktop's own demo code). Bad links and files
 // get the desktop's own refusal lines (DESKTOP_GAME, run on the same bytes).
 //
 // A life is five minutes of game clock: the page runs on Chromium's virtual time, which
@@ -23,11 +24,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
-import zlib from 'node:zlib';
-import {crc32} from './pack.mjs';
 import {bornWhole, pickLife, tap} from './game_pictures.mjs';
 
-const [site, root, desktopGame, desktopDemo, desktopDemoTrace] = process.argv.slice(2);
+const [site, root, desktopGame, desktopDemo, desktopDemoTrace, demoToolPath] = process.argv.slice(2);
 const kLinkedName = 'the linked life';
 const kLifeLimitMs = 420000;              // real time for a whole life on virtual time, loaded
 const kLoadLimitMs = 30000;
@@ -109,28 +108,11 @@ async function inBrowser(part) {
 
 const server = await serve(path.resolve(site));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-lives-'));
-// A demo's payload, inflated, and where its packed bytes start.
-function payloadOf(bytes) {
-  const sizesAt = 6 + bytes[5];
-  const packedAt = sizesAt + 8;
-  return {sizesAt, packedAt, payload: zlib.inflateSync(bytes.subarray(packedAt, packedAt + bytes.readUInt32LE(sizesAt + 4)))};
-}
-// The frame a demo is shown from (its LIFE card): the payload's third varint, after the
-// seed and the frame count.
-function shownFrom(bytes) {
-  const {payload} = payloadOf(bytes);
-  let at = 0;
-  const varint = () => {
-    let value = 0;
-    for (let shift = 0; ; shift += 7) {
-      const byte = payload[at++];
-      value += (byte & 0x7f) * 2 ** shift;
-      if (byte < 0x80) return value;
-    }
-  };
-  varint();
-  varint();
-  return varint();
+// What the desktop's own demo code knows of a demo, or makes of it (DEMO_TOOL).
+function demoTool(...args) {
+  const run = spawnSync(demoToolPath, args, {encoding: 'utf8'});
+  if (run.status !== 0) throw new Error(`demo_tool ${args.join(' ')}: ${run.status} ${run.stderr}`);
+  return run.stdout.trim();
 }
 // The game canvas's first pictures, hashed as frame_trace hashes the canvas (FNV-1a over
 // every pixel's 0xRRGGBB) after each putImageData, a picture the same as the one before
@@ -159,21 +141,6 @@ function picturesFrom(trace, frame) {
     if (pictures.push(picture) === kFirstPictures) break;
   }
   return pictures;
-}
-
-// The demo with its last checkpoint's checksum changed, framed and checksummed again as
-// docs/DEMO.md lays it out (that checksum's two bytes end the payload): a life the page
-// must find out of step near its end, with no other fault to refuse it for.
-function bentDemo(bytes) {
-  const {sizesAt, packedAt, payload} = payloadOf(bytes);
-  payload[payload.length - 1] ^= 0x01;
-  const packed = zlib.deflateSync(payload);
-  const head = Buffer.from(bytes.subarray(0, packedAt));
-  head.writeUInt32LE(packed.length, sizesAt + 4);
-  const body = Buffer.concat([head, packed]);
-  const sum = Buffer.alloc(4);
-  sum.writeUInt32LE(crc32(body) >>> 0);
-  return Buffer.concat([body, sum]);
 }
 
 const demo = fs.readFileSync(desktopDemo);
@@ -310,11 +277,16 @@ try {
   });
   await inBrowser(async (browser) => {
     // --- a life whose last checkpoint the page's pictures do not match: out of step, and where
-    const astray = await openPage(browser, `${server.url}#life=${bentDemo(demo).toString('base64url')}`,
+    // Bent at its last checkpoint only: a life the page must find out of step near its
+    // end, with no other fault to refuse it for.
+    const bent = path.join(work, 'bent.demo');
+    demoTool('bend-last-checkpoint', desktopDemo, bent);
+    const astray = await openPage(browser, `${server.url}#life=${fs.readFileSync(bent).toString('base64url')}`,
                                   {beforeLoad: keepFirstPictures, beforeLoadArgs: [kFirstPictures]});
     const astrayText = await until('the end', () => noticeText(astray), kLifeLimitMs).catch(() => '');
     // Its LIFE card is the whole life's: bent only at its last checkpoint.
-    const lifeCard = picturesFrom(fs.readFileSync(desktopDemoTrace, 'utf8'), shownFrom(demo)).join(' ');
+    const lifeCard = picturesFrom(fs.readFileSync(desktopDemoTrace, 'utf8'),
+                                  Number(demoTool('shown-from', desktopDemo))).join(' ');
     const first = (await astray.evaluate(() => window.hollowFirstPictures)).join(' ');
     check('a link shows nothing before its LIFE card: its first pictures are the desktop\'s from there',
           first === lifeCard, `the page's ${first}; the desktop's from its LIFE card ${lifeCard}`);
