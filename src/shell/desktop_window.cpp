@@ -13,9 +13,10 @@ namespace {
 constexpr const char* kScaleMethodVariable = "SDL12COMPAT_SCALE_METHOD";
 constexpr const char* kNearestScaling = "nearest";
 constexpr const char* kWindowScalingVariable = "SDL12COMPAT_WINDOW_SCALING";
-// SDL's choice of video driver, and the ones it falls back to that show nothing.
+// SDL's choice of video driver, and the one it falls back to, unasked, when no display
+// answers: it draws where nobody sees.
 constexpr const char* kVideoDriverVariable = "SDL_VIDEODRIVER";
-constexpr const char* kUnseenDrivers[] = {"offscreen", "dummy"};
+constexpr const char* kUnseenFallback = "offscreen";
 constexpr int kDriverNameLength = 32;
 
 WindowRequest requested;
@@ -34,15 +35,11 @@ bool windowWillBeSeen() {
     if (chosen != nullptr && *chosen != '\0') return true;  // the player's own choice
     char driver[kDriverNameLength] = "";
     if (SDL_VideoDriverName(driver, sizeof driver) == nullptr) return true;
-    for (const char* unseen : kUnseenDrivers) {
-        if (std::strcmp(driver, unseen) == 0) {
-            const char* display = std::getenv("DISPLAY");
-            std::fprintf(stderr, "%s: no display to open the window on (DISPLAY is %s)\n",
-                         kProgramName, display != nullptr && *display != '\0' ? display : "unset");
-            return false;
-        }
-    }
-    return true;
+    if (std::strcmp(driver, kUnseenFallback) != 0) return true;
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: no display to open the window on (DISPLAY is %s)\n", kProgramName,
+                 display != nullptr && *display != '\0' ? display : "unset");
+    return false;
 }
 
 void prepareWindowMode() {
