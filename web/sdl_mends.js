@@ -45,21 +45,26 @@ mergeInto(LibraryManager.library, {
   },
 
   // Fault: a sleep woke a fraction of a millisecond late every time (timers do), so
-  // frames lasted about 16.5 ms, not the desktop's 16.1, and what the game times by
-  // whole frames (the title card's typing) ran at another pace. Each sleep now aims
-  // early by the lateness the last ones showed. Caught by: the page test's typing
-  // pace against the desktop's; the frame intervals in docs/PERFORMANCE.md.
+  // frames lasted about 16.5 ms, not the desktop's 16.1. Aiming early by that lateness
+  // then made them 15.7 ms: the browser's timers wait whole milliseconds and dropped
+  // the fraction aimed off. Each sleep now asks the timer for the whole milliseconds
+  // that, with the lateness the last ones showed, end nearest the time asked, and
+  // carries what it missed by (a millisecond at most, never a stall) into the next.
+  // Caught by: web/test/sleep_test.mjs; the frame intervals in docs/PERFORMANCE.md.
   SDL_Delay__deps: ['$safeSetTimeout', '$hollowMends'],
   SDL_Delay: function(ms) {
+    var owedLimitMs = 1;
     Asyncify.handleSleep(function(wakeUp) {
       var start = performance.now();
+      var target = ms + (SDL.sleepOwed || 0);
       var lateness = SDL.sleepLateness || 0;
-      var aim = Math.max(0, ms - lateness);
+      var delay = Math.max(0, Math.round(target - lateness));
       safeSetTimeout(function() {
-        var late = performance.now() - start - aim;
-        SDL.sleepLateness = Math.min(ms, Math.max(0, 0.9 * lateness + 0.1 * late));
+        var slept = performance.now() - start;
+        SDL.sleepLateness = Math.min(ms, Math.max(0, 0.9 * lateness + 0.1 * (slept - delay)));
+        SDL.sleepOwed = Math.max(-owedLimitMs, Math.min(owedLimitMs, target - slept));
         wakeUp();
-      }, aim);
+      }, delay);
     });
   },
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The browser build in Debian's headless Chromium: every committed replay played by
 # the web build on the virtual clock equals the desktop build's outcome and pixels,
-# frame by frame; the shipped page in real time (pace, clock, touch, Escape and the
-# offer of a new game, the log in the console); a site with an asset missing; the
-# site around the game (the picture's size while playing, the phone's page, offline,
-# the pack's checks, the mends' start-up checks); lives kept as demos both ways (a life
-# played in the page holds in the desktop's --check, a desktop life plays in the page,
-# links, files and the desktop's refusals; a whole life lived in real time holds in
-# --check too); another Emscripten refused.
+# frame by frame; the page's sleeps on late timers; the shipped page in real time
+# (title, clock, touch, Escape and the offer of a new game, the log in the console); a
+# site with an asset missing; the site around the game (the picture's size while
+# playing, the phone's page, offline, the pack's checks, the mends' start-up checks);
+# lives kept as demos both ways (a life played in the page holds in the desktop's
+# --check, a desktop life plays in the page, links, files and the desktop's refusals; a
+# whole life lived in real time holds in --check too); another Emscripten refused.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
@@ -31,11 +31,6 @@ for demo in "$HOLLOW_ROOT"/tests/demos/*.demo; do
     >"$traces/demo-$(basename "$demo" .demo).txt"
 done
 
-# The desktop's real-time typing pace, the median of three runs.
-for _ in 1 2 3; do
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" --title-pace
-done | sort -k3 -n | sed -n 2p >"$traces/title-pace.txt"
-
 failed=0
 # Another Emscripten than the one the mends are made for: refused at configure, in one
 # line naming both versions.
@@ -58,7 +53,9 @@ once_more_on_failure() {
   "$@"
 }
 
-once_more_on_failure node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" "$traces/title-pace.txt" || failed=1
+# The page's sleeps keep the frames' length on timers that wake late (a virtual clock).
+node "$HOLLOW_WEB_BUILD/node/sleep_test.mjs" "$HOLLOW_ROOT/web/sdl_mends.js" || failed=1
+once_more_on_failure node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" || failed=1
 # A whole life in real time is six minutes of mostly waiting: it runs beside the rest,
 # which its waits on the game's own pictures allow; its lines follow theirs.
 real_life_log="$HOLLOW_WEB_BUILD/real_life_test.log"

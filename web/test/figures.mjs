@@ -3,8 +3,9 @@
 //   node figures.mjs WEB_BUILD [SECONDS] [SCREENSHOT.png]
 //
 // Download sizes; navigation to the first drawn frame (page and floor, 12 loads each,
-// interleaved, medians); frame intervals over SECONDS of play (the game's frame ends are its
-// sleeps); CPU time of the renderer over SECONDS of play against the floor page's
+// interleaved, medians); the title card's typing, from its first character to its last (the
+// desktop's: frame_trace --title-pace); frame intervals over SECONDS of play (the game's frame
+// ends are its sleeps); CPU time of the renderer over SECONDS of play against the floor page's
 // blit-and-flip loop. With SCREENSHOT, also a picture of the page for the README.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -60,6 +61,26 @@ function watchSleeps() {
   };
 }
 
+// When the title card's first character appears (anywhere in its heading's row) and its
+// last (the 7 that ends the last line, which is centred as it grows: only the whole line
+// reaches that far right), looked for once per display frame in those two areas only,
+// to leave the game its time.
+function watchTitle() {
+  let context = null;
+  const areas = {first: [0, 172, 768, 32], last: [441, 288, 8, 18]};
+  window.hollowTitle = {};
+  const lit = ([x, y, w, h]) => context.getImageData(x, y, w, h).data.some((v, i) => i % 4 !== 3 && v > 128);
+  const look = () => {
+    const canvas = document.getElementById('game');
+    if (!canvas) return requestAnimationFrame(look);
+    context = context || canvas.getContext('2d');
+    for (const [name, area] of Object.entries(areas))
+      if (window.hollowTitle[name] === undefined && lit(area)) window.hollowTitle[name] = performance.now();
+    if (window.hollowTitle.last === undefined) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
 function rendererCpuMs(browser) {
   // Every renderer of this browser (its profile is on their command lines; one page is
   // open at a time): user + system time.
@@ -102,8 +123,12 @@ try {
   // --- a minute of play: frame intervals and the renderer's CPU ---------------------
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(watchSleeps);
+  await page.evaluateOnNewDocument(watchTitle);
   await page.goto(server.url + 'site/index.html');
-  await pause(3500);  // the title card
+  const title = await until('the title card typed', () => page.evaluate(() =>
+    window.hollowTitle.last !== undefined ? window.hollowTitle : null), 20000);
+  console.log(`title card typed in ${(title.last - title.first).toFixed(0)} ms, first character to last`);
+  await pause(500);  // the prompt
   if (screenshot) await page.screenshot({path: screenshot});
   await page.keyboard.press('x');
   const cpuStart = rendererCpuMs(browser);

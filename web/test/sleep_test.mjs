@@ -1,0 +1,72 @@
+// The page's sleeps last, on average, what the game asks, on timers that wake late and
+// wait whole milliseconds as the browser's do. The game's frames end in a sleep, and what
+// it counts by frames (the title card's typing) keeps the desktop's pace only if those
+// frames keep its length. Played on a virtual clock: no wall time.
+//
+//   node sleep_test.mjs SDL_MENDS.js
+import fs from 'node:fs';
+import vm from 'node:vm';
+
+const [mendsFile] = process.argv.slice(2);
+const kSleeps = 3000;
+const kToleranceMs = 0.02;
+
+// The mends as the linker sees them: one object of definitions.
+function loadMends() {
+  let mends = null;
+  const context = vm.createContext({LibraryManager: {library: {}}, mergeInto: (_, definitions) => { mends = definitions; }});
+  vm.runInContext(fs.readFileSync(mendsFile, 'utf8'), context);
+  return {mends, context};
+}
+
+// A repeatable stream of numbers in [0, 1).
+function numbers(seed) {
+  return () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 2147483648;
+  };
+}
+
+// Sleeps of 10 to 16 ms, as a frame's spare time runs; each timer fires after the whole
+// milliseconds it was given plus LATENESS(random). Returns the mean of slept minus asked.
+function meanOvershoot(lateness) {
+  const {mends, context} = loadMends();
+  const random = numbers(7);
+  let now = 0;
+  let timer = null;
+  Object.assign(context, {
+    SDL: {},
+    performance: {now: () => now},
+    Asyncify: {handleSleep: (sleep) => sleep(() => {})},
+    safeSetTimeout: (wake, ms) => { timer = {wake, at: now + Math.trunc(ms) + lateness(random)}; },
+  });
+  let over = 0;
+  for (let i = 0; i < kSleeps; i++) {
+    const asked = 10 + Math.floor(random() * 7);
+    const start = now;
+    mends.SDL_Delay(asked);
+    now = timer.at;
+    timer.wake();
+    over += now - start - asked;
+  }
+  return over / kSleeps;
+}
+
+// How the timer wakes: the page's sleeps must not depend on it.
+const timers = [
+  ['wakes on time', () => 0],
+  ['wakes 0.3 ms late every time', () => 0.3],
+  ['wakes 0.8 ms late every time', () => 0.8],
+  ['wakes 0.1 to 1.1 ms late', (random) => 0.1 + random()],
+  ['wakes up to 4 ms late (a loaded machine)', (random) => 4 * random()],
+];
+let failed = 0;
+for (const [name, lateness] of timers) {
+  const over = meanOvershoot(lateness);
+  const ok = Math.abs(over) <= kToleranceMs;
+  const shown = Math.abs(over) < 0.0005 ? '0.000' : `${over > 0 ? '+' : ''}${over.toFixed(3)}`;
+  console.log(`${ok ? 'PASS' : 'FAIL'}: sleeps on a timer that ${name} last what was asked ` +
+              `(mean ${shown} ms over ${kSleeps} sleeps)`);
+  if (!ok) failed++;
+}
+process.exit(failed ? 1 : 0);
