@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {launch, serve, until} from './browser.mjs';
+import {kTitleFirstArea, kTitleLastArea} from './game_pictures.mjs';
 import {watchSleeps, watchTitle} from './page_watches.mjs';
 
 const [webBuild, secondsArg, screenshot] = process.argv.slice(2);
@@ -94,7 +95,7 @@ try {
   // --- a minute of play: frame intervals and the renderer's CPU ---------------------
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(watchSleeps);
-  await page.evaluateOnNewDocument(watchTitle);
+  await page.evaluateOnNewDocument(watchTitle, kTitleFirstArea, kTitleLastArea);
   await page.goto(server.url + 'site/index.html');
   const title = await until('the title card typed', () => page.evaluate(() =>
     window.hollowTitle.last !== undefined ? window.hollowTitle : null), 20000);

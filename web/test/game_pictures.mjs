@@ -10,12 +10,16 @@ const lit = (page, points, dark = []) => page.evaluate((points, dark) => {
   return points.every(on) && !dark.some(on);
 }, points, dark);
 
-// The title card typed whole: the 7 that ends its last line, which is centred as it
-// grows, so only the whole line reaches that far right.
-export const titleTyped = (page) => page.evaluate(() => {
-  const data = document.getElementById('game').getContext('2d').getImageData(441, 288, 8, 18).data;
+// Where the title card's typing shows (x, y, width, height): its first character anywhere
+// in its heading's row, and the 7 that ends its last line, which is centred as it grows,
+// so only the whole line reaches that far right.
+export const kTitleFirstArea = [0, 172, 768, 32];
+export const kTitleLastArea = [441, 288, 8, 18];
+// The title card typed whole.
+export const titleTyped = (page) => page.evaluate(([x, y, w, h]) => {
+  const data = document.getElementById('game').getContext('2d').getImageData(x, y, w, h).data;
   return data.some((v, i) => i % 4 !== 3 && v > 128);
-});
+}, kTitleLastArea);
 // The clock: its LIFE and QUIT markers are lit, where the title card is dark, and
 // nothing where BORN has its frame (a life's score and BORN's band light the markers'
 // places).

@@ -8,6 +8,7 @@
 // and median. Compare the typing with the desktop's: frame_trace --title-pace.
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
+import {kTitleFirstArea, kTitleLastArea} from './game_pictures.mjs';
 import {watchSleeps, watchTitle} from './page_watches.mjs';
 
 const roots = process.argv.slice(2);
@@ -23,7 +24,7 @@ try {
   for (let i = 0; i < kLoads; i++) for (const [s, server] of servers.entries()) {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(watchSleeps);
-    await page.evaluateOnNewDocument(watchTitle);
+    await page.evaluateOnNewDocument(watchTitle, kTitleFirstArea, kTitleLastArea);
     await page.goto(server.url);
     const title = await until('the title card typed', () => page.evaluate(() =>
       window.hollowTitle.last !== undefined ? window.hollowTitle : null), 20000);

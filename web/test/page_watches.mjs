@@ -11,13 +11,13 @@ export function watchSleeps() {
   };
 }
 
-// When the title card's first character appears (anywhere in its heading's row) and its
-// last (the 7 that ends the last line, which is centred as it grows: only the whole line
-// reaches that far right), looked for once per display frame in those two areas only,
-// to leave the game its time.
-export function watchTitle() {
+// When the title card's first character appears and its last (FIRST and LAST, the areas
+// where game_pictures.mjs looks for them), looked for once per display frame in those two
+// areas only, to leave the game its time. Install with evaluateOnNewDocument(watchTitle,
+// kTitleFirstArea, kTitleLastArea).
+export function watchTitle(first, last) {
   let context = null;
-  const areas = {first: [0, 172, 768, 32], last: [441, 288, 8, 18]};
+  const areas = {first, last};
   window.hollowTitle = {};
   const lit = ([x, y, w, h]) => context.getImageData(x, y, w, h).data.some((v, i) => i % 4 !== 3 && v > 128);
   const look = () => {
