@@ -1,5 +1,6 @@
 #include "demo/demo_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +14,28 @@ std::string lineAbout(const std::string& path, const std::string& problem) {
     return std::string(kProgramName) + ": " + path + " " + problem;
 }
 
-constexpr const char* kAsideSuffix = ".part";
+// The file written aside: a new one of our own beside the demo, so it is on the same
+// file system for the rename and nothing already there (a link, another run's) is used.
+constexpr const char* kAsideSuffix = ".part-XXXXXX";
+// A demo is for sharing: readable by all, as the folder's umask allows.
+constexpr mode_t kDemoMode = 0666;
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+mode_t playersMask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
 }  // namespace
 
 bool readDemoFile(const std::string& path, Demo* demo, std::string* line) {
@@ -43,23 +65,20 @@ bool readDemoFile(const std::string& path, Demo* demo, std::string* line) {
 }
 
 bool writeDemoFile(const std::string& path, const Demo& demo, std::string* line) {
-    const std::string bytes = encodeDemo(demo);
-    if (bytes.empty()) {
-        *line = std::string(kProgramName) + ": could not write " + path + " (out of memory)";
+    auto couldNotWrite = [&](const char* reason) {
+        *line = std::string(kProgramName) + ": could not write " + path + " (" + reason + ")";
         return false;
-    }
-    const std::string aside = path + kAsideSuffix;
-    std::FILE* file = std::fopen(aside.c_str(), "wb");
-    bool written = file != nullptr;
-    if (written) {
-        written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        written = std::fflush(file) == 0 && written;
-        written = fsync(fileno(file)) == 0 && written;
-        written = std::fclose(file) == 0 && written;
-    }
+    };
+    const std::string bytes = encodeDemo(demo);
+    if (bytes.empty()) return couldNotWrite("out of memory");
+    std::string aside = path + kAsideSuffix;
+    const int fd = mkstemp(&aside[0]);
+    if (fd < 0) return couldNotWrite(std::strerror(errno));
+    bool written = fchmod(fd, kDemoMode & ~playersMask()) == 0 && writeAll(fd, bytes);
+    written = fsync(fd) == 0 && written;
+    written = close(fd) == 0 && written;
     if (written && std::rename(aside.c_str(), path.c_str()) == 0) return true;
-    *line =
-        std::string(kProgramName) + ": could not write " + path + " (" + std::strerror(errno) + ")";
-    std::remove(aside.c_str());
+    couldNotWrite(std::strerror(errno));
+    unlink(aside.c_str());  // ours alone: mkstemp made it
     return false;
 }

@@ -1,9 +1,26 @@
 #include "demo/demo_playback.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "shell/button_state.h"
+#include "shell/desktop_window.h"
 #include "shell/game.h"
+#include "shell/stop_signals.h"
 
 namespace {
+// A wait for real time is slept in slices this long at most, the player answered
+// between them: a stop is heard within two frames whatever the demo says.
+constexpr Uint32 kWaitSliceMs = 2 * kFrameMs;
+// While unseen, how often the player is answered and the host gets its turn: the
+// page's tab then answers within a tenth of a second.
+constexpr Uint32 kUnseenAnswerEveryMs = 50;
+// The window's events kept for the game between two frames; more are dropped.
+constexpr std::size_t kPassedOnLimit = 64;
+constexpr std::uint64_t kWholePercent = 100;
+// A catch-up shorter than this goes unmentioned.
+constexpr Uint32 kCatchUpUnsaidMs = 300;
+
 SDL_Event eventFor(Demo::Edge edge) {
     SDL_Event event{};
     event.type = edge == Demo::Edge::Release ? SDL_KEYUP : SDL_KEYDOWN;
@@ -63,15 +80,65 @@ void DemoPlayback::uninstall() {
 }
 
 void DemoPlayback::show() {
+    if (catchUpSaid) endCatchUp();
     shown = true;
     shownFromReading = predicted;
     shownFromRealTicks = realClock.ticks();
+}
+
+void DemoPlayback::catchUpTo(std::uint32_t shownFrame) {
+    catchUpTarget = shownFrame;
 }
 
 void DemoPlayback::beginFrame(std::uint32_t turn) {
     frame = turn;
     realEventsDrained = false;
     firstInFrame = true;
+    if (shown) return;
+    const Uint32 now = realClock.ticks();
+    if (turn == 0) firstFrameTicks = lastAnswerTicks = now;
+    if (now - lastAnswerTicks < kUnseenAnswerEveryMs) return;
+    lastAnswerTicks = now;
+    answerPlayer();
+    if (turn < catchUpTarget && now - firstFrameTicks >= kCatchUpUnsaidMs) {
+        showCatchUp(static_cast<int>(kWholePercent * turn / catchUpTarget));
+        catchUpSaid = true;
+    }
+    letHostRun();
+}
+
+Uint32 DemoPlayback::takeCutWait() {
+    return std::exchange(cutWaitMs, 0);
+}
+
+bool DemoPlayback::stopping() const {
+    return stopRequested || stopSignal() != 0;
+}
+
+void DemoPlayback::answerPlayer() {
+    SDL_Event event;
+    while (realEvents.poll(&event) != 0) {
+        if (asksToStop(event)) stopRequested = true;
+        if (isGameInput(event) || event.type == SDL_QUIT) continue;
+        if (passedOn.size() < kPassedOnLimit) passedOn.push_back(event);
+    }
+}
+
+void DemoPlayback::waitForRealTime(Uint32 due) {
+    auto ahead = [&] {
+        return static_cast<Sint32>(due - (realClock.ticks() - shownFromRealTicks));
+    };
+    const Sint32 wait = ahead();
+    if (wait > static_cast<Sint32>(kLongestShownWaitMs)) {
+        // From here on the playback runs that much earlier than the recording did.
+        const Uint32 cut = static_cast<Uint32>(wait) - kLongestShownWaitMs;
+        shownFromRealTicks -= cut;
+        cutWaitMs = std::max(cutWaitMs, static_cast<Uint32>(wait));
+    }
+    for (Sint32 left = ahead(); left > 0 && !stopping(); left = ahead()) {
+        realClock.delay(std::min(static_cast<Uint32>(left), kWaitSliceMs));
+        answerPlayer();
+    }
 }
 
 Uint32 DemoPlayback::ticks() {
@@ -86,13 +153,8 @@ Uint32 DemoPlayback::ticks() {
     predicted += static_cast<Uint32>(slips[next++]);
     if (!read) firstReading = predicted;
     read = true;
-    if (shown) {
-        // Waits until as much real time has passed as the recorded clock says.
-        const Uint32 due = predicted - shownFromReading;
-        for (Uint32 real = realClock.ticks() - shownFromRealTicks;
-             static_cast<Sint32>(due - real) > 0; real = realClock.ticks() - shownFromRealTicks)
-            realClock.delay(due - real);
-    }
+    // As much real time passes as the recorded clock says.
+    if (shown) waitForRealTime(predicted - shownFromReading);
     return predicted;
 }
 
@@ -103,11 +165,13 @@ void DemoPlayback::delay(Uint32 ms) {
 int DemoPlayback::poll(SDL_Event* event) {
     // The window's own events first: its keys stop the playback, the rest (F11) pass.
     if (!realEventsDrained) {
-        while (realEvents.poll(event) != 0) {
-            if (asksToStop(*event)) stopRequested = true;
-            if (!isGameInput(*event) && event->type != SDL_QUIT) return 1;
-        }
+        answerPlayer();
         realEventsDrained = true;
+    }
+    if (!passedOn.empty()) {
+        *event = passedOn.front();
+        passedOn.erase(passedOn.begin());
+        return 1;
     }
     if (nextInput < demo.inputs.size() && demo.inputs[nextInput].frame == frame) {
         *event = eventFor(demo.inputs[nextInput++].edge);

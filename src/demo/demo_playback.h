@@ -1,12 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "demo/demo.h"
 #include "shell/audio.h"
 #include "shell/clock.h"
 #include "shell/display.h"
 #include "shell/events.h"
+
+// No wait of a shown playback lasts longer than this; a recorded wait beyond it (a
+// laptop asleep mid-life, a stranger's file) is shown cut to it. The pictures stay exact.
+constexpr Uint32 kLongestShownWaitMs = 3000;
 
 // Plays a demo back through the game's seams: the game clock gives the recorded readings,
 // the events the recorded edges, the closing sounds end at the recorded looks.
@@ -27,7 +32,11 @@ class DemoPlayback : public Clock,
     void uninstall();
     // From now on in real time, heard and shown.
     void show();
+    // Until the frame it is shown from, a watched playback says how far it has come.
+    void catchUpTo(std::uint32_t shownFrame);
 
+    // Each main-loop turn. While unseen it also answers the player now and then: the
+    // window's events are read and the host gets its turn (the page's tab answers).
     void beginFrame(std::uint32_t frame);
     // True once the game read the clock more often than the recording did: the
     // recorded run stopped there (a stop signal mid-frame), or the demo went out of step.
@@ -35,6 +44,9 @@ class DemoPlayback : public Clock,
     // The demo's game clock since its first reading.
     Uint32 elapsedMs() const { return predicted - firstReading; }
     bool stopAsked() const { return stopRequested; }  // Escape or the window's close
+    // The longest recorded wait cut short since the last call, in ms, or 0: a frame
+    // held longer than any play needs (a laptop asleep mid-life, a stranger's file).
+    Uint32 takeCutWait();
     bool allSoundEndsSeen() const { return nextEnd == demo.soundEnds.size(); }
 
     Uint32 ticks() override;
@@ -48,6 +60,14 @@ class DemoPlayback : public Clock,
     void present(SDL_Surface* screen) override;
 
   private:
+    // Reads the window's events: a stop is noted, what the game may still see (F11) is
+    // kept for poll, the player's own button is dropped.
+    void answerPlayer();
+    // Sleeps until `due` ms of real time have passed since the playback was shown, in
+    // slices between which the player is answered.
+    void waitForRealTime(Uint32 due);
+    bool stopping() const;
+
     // The loop's pacing: never waits, since the readings themselves set the pace.
     class Unpaced : public Clock {
       public:
@@ -78,4 +98,10 @@ class DemoPlayback : public Clock,
     Uint32 firstReading = 0;
     Uint32 shownFromReading = 0;
     Uint32 shownFromRealTicks = 0;
+    Uint32 lastAnswerTicks = 0;
+    std::uint32_t catchUpTarget = 0;
+    Uint32 firstFrameTicks = 0;
+    bool catchUpSaid = false;
+    Uint32 cutWaitMs = 0;
+    std::vector<SDL_Event> passedOn;  // the window's events for the game, oldest first
 };

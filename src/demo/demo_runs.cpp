@@ -31,6 +31,20 @@ std::string clockText(Uint32 ms) {
     return text;
 }
 
+// "3 s", "2147483.631 s"
+std::string secondsText(Uint32 ms) {
+    char text[32];
+    if (ms % kMsPerSecond == 0)
+        std::snprintf(text, sizeof text, "%u s", ms / kMsPerSecond);
+    else
+        std::snprintf(text, sizeof text, "%u.%03u s", ms / kMsPerSecond, ms % kMsPerSecond);
+    return text;
+}
+
+// How a playback ended: as the recording did, out of step with it, or stopped early by
+// the player or a signal.
+enum class Ending { Whole, OutOfStep, Stopped };
+
 float scoreFrom(std::uint32_t bits) {
     float score = 0.0f;
     std::memcpy(&score, &bits, sizeof score);
@@ -58,47 +72,62 @@ int runDemo(const std::string& path, DemoView view) {
     prepareRun();
     DemoPlayback playback(demo);
     playback.install();
+    if (view == DemoView::Watch) playback.catchUpTo(demo.shownFrom);
     if (startGame(demo.seed) != 0) return -1;
     DungeonMaster& director = *getDirector();
+    const std::string named = std::string(kProgramName) + ": " + path;
     std::size_t nextCheckpoint = 0;
     std::uint32_t played = 0;
-    bool inStep = true;
-    bool stopped = false;
+    bool cutSaid = false;
+    Ending ending = Ending::Whole;
     while (played < demo.frames) {
-        stopped = playback.stopAsked() || stopSignal() != 0;
-        if (stopped) break;
+        if (playback.stopAsked() || stopSignal() != 0) {
+            ending = Ending::Stopped;
+            break;
+        }
         if (view == DemoView::Watch && played == demo.shownFrom) playback.show();
         playback.beginFrame(played);
         const bool ran = runFrame();
         ++played;
-        if (playback.readingsRanOut()) {
-            // Only the recorded run's last frame may have stopped part way.
-            inStep = played == demo.frames;
-            stopped = inStep;
-            break;
+        const Uint32 cut = playback.takeCutWait();
+        if (cut != 0 && !cutSaid) {
+            say(named + " holds frame " + std::to_string(played) + " for " + secondsText(cut) +
+                "; it is shown for " + secondsText(kLongestShownWaitMs));
+            cutSaid = true;
         }
-        if (!ran) {
-            stopped = stopSignal() != 0;
-            inStep = stopped || played == demo.frames;  // the recorded run ended here too
+        if (playback.readingsRanOut() || !ran) {
+            // Only the recorded run's last frame may end the loop or stop part way; a
+            // stop signal may end it anywhere.
+            if (played == demo.frames)
+                ending = Ending::Whole;
+            else
+                ending = !ran && stopSignal() != 0 ? Ending::Stopped : Ending::OutOfStep;
             break;
         }
         if (nextCheckpoint < demo.checkpoints.size() &&
-            demo.checkpoints[nextCheckpoint].frame == played) {
-            inStep = demo.checkpoints[nextCheckpoint++].pixels == frameChecksum(director.screen);
-            if (!inStep) break;
+            demo.checkpoints[nextCheckpoint].frame == played &&
+            demo.checkpoints[nextCheckpoint++].pixels != frameChecksum(director.screen)) {
+            ending = Ending::OutOfStep;
+            break;
         }
     }
     // A whole playback also ends where the recording did, with its score.
-    if (inStep && !stopped)
-        inStep = nextCheckpoint == demo.checkpoints.size() &&
-                 scoreFrom(demo.scoreBits) == director.score;
-    const Uint32 elapsed = playback.elapsedMs();
+    if (ending == Ending::Whole &&
+        (nextCheckpoint != demo.checkpoints.size() || scoreFrom(demo.scoreBits) != director.score))
+        ending = Ending::OutOfStep;
+    const std::string when =
+        clockText(playback.elapsedMs()) + " (frame " + std::to_string(played) + ")";
     playback.uninstall();
-    if (!inStep) {
-        shutdownGame();
-        say(std::string(kProgramName) + ": " + path + " went out of step at " + clockText(elapsed) +
-            " (frame " + std::to_string(played) + ")");
-        return kOutOfStepStatus;
+    switch (ending) {
+        case Ending::OutOfStep:
+            shutdownGame();
+            say(named + " went out of step at " + when);
+            return kOutOfStepStatus;
+        case Ending::Stopped:
+            say(named + " stopped at " + when + " before its end");
+            return shutdownGame();
+        case Ending::Whole:
+            break;
     }
     if (view == DemoView::Check)
         std::printf("%s: final score %.0f; all %zu checkpoints held\n", path.c_str(),

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/sdl_setup.h"
 #include "shell/window_scale.h"
 
 namespace {
@@ -66,3 +67,15 @@ void enterRequestedMode(SDL_Surface* screen) {
 void toggleFullscreen(SDL_Surface* screen) {
     SDL_WM_ToggleFullScreen(screen);
 }
+
+void showCatchUp(int percent) {
+    const std::string caption =
+        std::string(kCaption) + " - Finding the LIFE card: " + std::to_string(percent) + " %";
+    SDL_WM_SetCaption(caption.c_str(), nullptr);
+}
+
+void endCatchUp() {
+    SDL_WM_SetCaption(kCaption, nullptr);
+}
+
+void letHostRun() {}

@@ -25,3 +25,12 @@ void enterRequestedMode(SDL_Surface* screen);
 
 // Between the window and fullscreen, the picture letterboxed with its shape kept.
 void toggleFullscreen(SDL_Surface* screen);
+
+// While a watched demo runs unseen up to the frame it is shown from: how far it has
+// come (0 to 100), said where the player looks (the desktop's caption, the page's
+// notice), until endCatchUp.
+void showCatchUp(int percent);
+void endCatchUp();
+// Called every few dozen milliseconds of a run that never sleeps: the browser's tab
+// gets its turn (its events, its buttons). The desktop has nothing to do.
+void letHostRun();

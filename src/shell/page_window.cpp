@@ -1,5 +1,7 @@
 #include "shell/desktop_window.h"
 
+#include <emscripten.h>
+
 // In the browser the page owns the picture's size: it scales the canvas to the
 // window, crisp, and the browser's own fullscreen fills the screen with it. The game
 // keeps its 768x480 mode and asks SDL for nothing more.
@@ -17,3 +19,19 @@ void prepareWindowMode() {}
 void enterRequestedMode(SDL_Surface*) {}
 
 void toggleFullscreen(SDL_Surface*) {}
+
+EM_JS(void, tellPageCatchUp, (int percent), {
+    if (Module['hollowFinding']) Module['hollowFinding'](percent < 0 ? null : percent);
+});
+
+void showCatchUp(int percent) {
+    tellPageCatchUp(percent);
+}
+
+void endCatchUp() {
+    tellPageCatchUp(-1);
+}
+
+void letHostRun() {
+    emscripten_sleep(0);
+}

@@ -11,7 +11,6 @@
 namespace {
 constexpr int kWindowDepth = 32;
 constexpr Uint32 kVideoFlags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-constexpr const char* kCaption = "HOLLOW ORCHARD";
 constexpr int kAudioFrequency = 44100;
 constexpr Uint16 kAudioFormat = AUDIO_S16LSB;
 constexpr int kAudioChannels = 2;

@@ -45,7 +45,9 @@ class DemoFiles : public testing::Test {
         }
         good = readFile(dir + "/live.demo");
         ASSERT_FALSE(good.empty());
-        ASSERT_FALSE(fs::exists(dir + "/live.demo.part"));
+        for (const auto& entry : fs::directory_iterator(dir))
+            ASSERT_EQ(entry.path().filename().string().find(".part"), std::string::npos)
+                << "left behind: " << entry.path();
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -104,7 +104,7 @@ std::string XDisplay::run(const std::string& command) const {
 std::string XDisplay::waitForWindow(const char* title, int limitMs) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::string found = run(std::string("xdotool search --name '^") + title + "$'");
+        std::string found = run(std::string("xdotool search --name '^(") + title + ")$'");
         if (!found.empty()) {
             const std::size_t newline = found.find('\n');
             if (newline != std::string::npos) found.resize(newline);

@@ -22,6 +22,7 @@ class XDisplay {
     // Runs a shell command with DISPLAY set; its standard output, trimmed.
     std::string run(const std::string& command) const;
     // The X id of the game's window, waiting up to `limitMs` for it to appear.
+    // The first window whose whole title matches the regular expression `title`.
     std::string waitForWindow(const char* title, int limitMs) const;
     void keyDown(const std::string& window, const char* key) const;
     void keyUp(const std::string& window, const char* key) const;

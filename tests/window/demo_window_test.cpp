@@ -11,6 +11,7 @@
 #include "support/game_harness.h"
 #include "support/game_process.h"
 #include "support/x_display.h"
+#include "demo/demo_playback.h"
 #include "window/real_window.h"
 
 namespace {
@@ -29,6 +30,13 @@ constexpr long kEndToleranceMs = 1500;
 // Long enough for a playback to pass two checkpoints.
 constexpr int kCheckpointsMs = 2500;
 constexpr int kStopLimitMs = 10000;
+constexpr const char* kCatchUpCaption = "HOLLOW ORCHARD - Finding the LIFE card: [0-9]+ %";
+constexpr Uint32 kBlack = 0x000000;
+// Inside the first of the long-waits demo's frames, each held three seconds.
+constexpr int kIntoTheWaitMs = 1000;
+const std::regex kStoppedLine(
+    "hollow-orchard: life\\.demo stopped at [0-9]{2,}:[0-9]{2}\\.[0-9]{3} \\(frame [0-9]+\\) "
+    "before its end\n");
 
 struct Shot {
     SDL_Surface* surface = nullptr;
@@ -44,6 +52,13 @@ bool samePicture(SDL_Surface* a, SDL_Surface* b) {
         if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
                         static_cast<Uint8*>(b->pixels) + y * b->pitch, rowBytes) != 0)
             return false;
+    return true;
+}
+
+bool allOneColour(SDL_Surface* shot, Uint32 colour) {
+    for (int y = 0; y < shot->h; ++y)
+        for (int x = 0; x < shot->w; ++x)
+            if (surfacePixel(shot, x, y) != colour) return false;
     return true;
 }
 
@@ -185,6 +200,40 @@ TEST_F(DemoWindow, APlaybackIgnoresTheButtonAndStopsOnEscape) {
     const ProcessResult stopped = game->wait(kStopLimitMs);
     EXPECT_TRUE(stopped.exited && !stopped.timedOut) << "Escape did not stop the playback";
     EXPECT_EQ(stopped.exitCode, 0);
-    EXPECT_EQ(stopped.output, "");
+    EXPECT_TRUE(std::regex_match(stopped.output, kStoppedLine)) << stopped.output;
+}
+
+// A stranger's demo with hours of title before its LIFE card: nothing of them is shown,
+// the caption says how far the playback has come, and Escape stops it at once.
+TEST_F(DemoWindow, NothingBeforeTheLifeCardIsShownAndEscapeStopsTheCatchUp) {
+    fs::copy_file(HOLLOW_DEMOS_DIR "/hostile/far-life-card.demo", dir + "/life.demo");
+    const std::string window = start({"--play", "life.demo"});
+    ASSERT_FALSE(window.empty()) << readFile(dir + "/omrel.log");
+    EXPECT_EQ(display.waitForWindow(kCatchUpCaption, kPictureLimitMs), window);
+    pause(kCheckpointsMs);  // the title would be typed by now
+    SDL_Surface* shot = display.screenshot(window);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(allOneColour(shot, kBlack)) << "a frame before the LIFE card was shown";
+    SDL_FreeSurface(shot);
+    display.tap(window, "Escape");
+    const ProcessResult stopped = game->wait(kStopLimitMs);
+    EXPECT_TRUE(stopped.exited && !stopped.timedOut) << "Escape did not stop the catch-up";
+    EXPECT_EQ(stopped.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(stopped.output, kStoppedLine)) << stopped.output;
+}
+
+// A frame recorded as lasting days is held a few seconds, and Escape ends the wait.
+TEST_F(DemoWindow, EscapeEndsAWaitOfDays) {
+    fs::copy_file(HOLLOW_DEMOS_DIR "/hostile/long-waits.demo", dir + "/life.demo");
+    const std::string window = start({"--play", "life.demo"});
+    ASSERT_FALSE(window.empty()) << readFile(dir + "/omrel.log");
+    pause(kIntoTheWaitMs);
+    ASSERT_TRUE(game->running());
+    const auto asked = std::chrono::steady_clock::now();
+    display.tap(window, "Escape");
+    const ProcessResult stopped = game->wait(kStopLimitMs);
+    EXPECT_LT(sinceMs(asked), static_cast<long>(kLongestShownWaitMs)) << "the wait was not cut";
+    EXPECT_EQ(stopped.exitCode, 0);
+    EXPECT_TRUE(std::regex_search(stopped.output, kStoppedLine)) << stopped.output;
 }
 }  // namespace

@@ -13,7 +13,8 @@
 
 // What every real-window test waits for: the game's window by its caption, and a
 // retry when the X server was not ready for SDL yet.
-constexpr const char* kTitle = "HOLLOW ORCHARD";
+// The game's caption, which says how far a watched demo has come while it finds its LIFE card.
+constexpr const char* kTitle = "HOLLOW ORCHARD( - Finding the LIFE card: [0-9]+ %)?";
 constexpr int kWindowLimitMs = 15000;
 constexpr int kWindowLookMs = 250;
 constexpr int kStartAttempts = 3;
