@@ -1,9 +1,11 @@
 #include "demo/demo.h"
 
 #include "demo/payload_deflate.h"
+#include "demo/payload_inflate.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,13 +22,17 @@ constexpr int kSlipBias = 7;
 constexpr unsigned kSlipEscape = 15;
 constexpr int kNibbleBits = 4;
 constexpr unsigned kNibbleMask = 0x0F;
-constexpr unsigned kVarintMoreBit = 0x80;
-constexpr unsigned kVarintValueBits = 0x7F;
-constexpr int kVarintShift = 7;
-constexpr int kMaxVarintBytes = 5;  // 32 bits in sevens
+constexpr std::size_t kMaxVarintBytes = 5;  // 32 bits in sevens
 constexpr unsigned kLastVarintByteMax = 0x0F;
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
+// A stranger's version is shown only when it reads as one: digits and dots, this long at most.
+constexpr std::size_t kShownVersionBytes = 16;
+// Bytes an input takes in the payload at least: its step and its edge.
+constexpr std::size_t kInputBytes = 2;
+
+using payload_coding::unzigzag;
+using payload_coding::zigzag;
 
 void putWord(std::string& out, std::uint32_t value) {
     for (std::size_t i = 0; i < kWordBytes; ++i)
@@ -41,19 +47,7 @@ std::uint32_t wordAt(const std::string& bytes, std::size_t at) {
 }
 
 void putVarint(std::string& out, std::uint32_t value) {
-    while (value > kVarintValueBits) {
-        out.push_back(static_cast<char>((value & kVarintValueBits) | kVarintMoreBit));
-        value >>= kVarintShift;
-    }
-    out.push_back(static_cast<char>(value));
-}
-
-std::uint32_t zigzag(std::int32_t value) {
-    return (static_cast<std::uint32_t>(value) << 1) ^ static_cast<std::uint32_t>(value >> 31);
-}
-
-std::int32_t unzigzag(std::uint32_t value) {
-    return static_cast<std::int32_t>(value >> 1) ^ -static_cast<std::int32_t>(value & 1);
+    payload_coding::writeVarint(out, value);
 }
 
 std::uint32_t crcOf(const std::string& bytes, std::size_t count) {
@@ -79,26 +73,21 @@ PayloadParts payloadOf(const Demo& demo) {
     putVarint(out, demo.frames);
     putVarint(out, demo.shownFrom);
     putWord(out, demo.scoreBits);
-    const std::vector<std::int32_t>& slips = demo.frameSlips;
-    putVarint(out, static_cast<std::uint32_t>(slips.size()));
+    putVarint(out, static_cast<std::uint32_t>(demo.frameSlips.size()));
     std::string escapes;
-    for (std::size_t i = 0; i < slips.size(); i += 2) {
-        unsigned pair = nibbleOf(slips[i], escapes);
-        if (i + 1 < slips.size()) pair |= nibbleOf(slips[i + 1], escapes) << kNibbleBits;
+    for (Demo::Slips::Cursor slips = demo.frameSlips.cursor(); !slips.atEnd();) {
+        unsigned pair = nibbleOf(slips.next(), escapes);
+        if (!slips.atEnd()) pair |= nibbleOf(slips.next(), escapes) << kNibbleBits;
         out.push_back(static_cast<char>(pair));
     }
     out += escapes;
 
+    // The readings and inputs are kept in the payload's coding already.
     std::string& rest = payload.rest;
     putVarint(rest, static_cast<std::uint32_t>(demo.clockSlips.size()));
-    for (std::int32_t slip : demo.clockSlips) putVarint(rest, zigzag(slip));
+    rest += demo.clockSlips.coded();
     putVarint(rest, static_cast<std::uint32_t>(demo.inputs.size()));
-    std::uint32_t frame = 0;
-    for (const Demo::Input& input : demo.inputs) {
-        putVarint(rest, input.frame - frame);
-        rest.push_back(static_cast<char>(input.edge));
-        frame = input.frame;
-    }
+    rest += demo.inputs.coded();
     putVarint(rest, static_cast<std::uint32_t>(demo.soundEnds.size()));
     std::uint32_t look = 0;
     for (std::uint32_t end : demo.soundEnds) {
@@ -106,7 +95,7 @@ PayloadParts payloadOf(const Demo& demo) {
         look = end;
     }
     putVarint(rest, static_cast<std::uint32_t>(demo.checkpoints.size()));
-    frame = 0;
+    std::uint32_t frame = 0;
     for (const Demo::Checkpoint& checkpoint : demo.checkpoints) {
         putVarint(rest, checkpoint.frame - frame);
         putChecksum(rest, checkpoint.pixels);
@@ -115,20 +104,22 @@ PayloadParts payloadOf(const Demo& demo) {
     return payload;
 }
 
-// Reads the payload; every count is held to what the bytes left could hold
-// before anything is reserved for it.
+// Reads the payload as it is inflated; every count is held to what the bytes left
+// could hold before anything is reserved for it.
 class PayloadReader {
   public:
-    explicit PayloadReader(const std::string& payload) : bytes(payload) {}
+    PayloadReader(PayloadInflater& source, std::size_t payloadSize)
+        : inflater(source), left(payloadSize) {}
 
     bool varint(std::uint32_t* value) {
         std::uint32_t result = 0;
-        for (int i = 0; i < kMaxVarintBytes; ++i) {
-            if (at >= bytes.size()) return false;
-            const unsigned byte = static_cast<unsigned char>(bytes[at++]);
-            if (i == kMaxVarintBytes - 1 && byte > kLastVarintByteMax) return false;
-            result |= static_cast<std::uint32_t>(byte & kVarintValueBits) << (kVarintShift * i);
-            if ((byte & kVarintMoreBit) == 0) {
+        for (std::size_t i = 0; i < kMaxVarintBytes; ++i) {
+            std::uint8_t got = 0;
+            if (!byte(&got)) return false;
+            if (i == kMaxVarintBytes - 1 && got > kLastVarintByteMax) return false;
+            result |= static_cast<std::uint32_t>(got & payload_coding::kValueBits)
+                      << (payload_coding::kShift * static_cast<int>(i));
+            if ((got & payload_coding::kMoreBit) == 0) {
                 *value = result;
                 return true;
             }
@@ -136,45 +127,59 @@ class PayloadReader {
         return false;
     }
     bool byte(std::uint8_t* value) {
-        if (at >= bytes.size()) return false;
-        *value = static_cast<std::uint8_t>(bytes[at++]);
+        if (at == size && !refill()) return false;
+        *value = slice[at++];
+        --left;
         return true;
     }
     bool word(std::uint32_t* value) {
-        if (bytes.size() - at < kWordBytes) return false;
-        *value = wordAt(bytes, at);
-        at += kWordBytes;
+        std::uint32_t result = 0;
+        for (std::size_t i = 0; i < kWordBytes; ++i) {
+            std::uint8_t got = 0;
+            if (!byte(&got)) return false;
+            result |= static_cast<std::uint32_t>(got) << (8 * i);
+        }
+        *value = result;
         return true;
     }
     bool checksum(std::uint16_t* value) {
-        if (bytes.size() - at < kChecksumBytes) return false;
-        *value = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                            static_cast<unsigned char>(bytes[at + 1]) << 8);
-        at += kChecksumBytes;
+        std::uint8_t low = 0, high = 0;
+        if (!byte(&low) || !byte(&high)) return false;
+        *value = static_cast<std::uint16_t>(low | high << 8);
         return true;
     }
     // A count of items of at least `itemBytes` each, no more than `limit`.
     bool count(std::uint32_t* value, std::uint32_t limit, std::size_t itemBytes) {
-        return varint(value) && *value <= limit && *value <= (bytes.size() - at) / itemBytes;
+        return varint(value) && *value <= limit && *value <= left / itemBytes;
     }
     // The next `count` bytes, if there are that many.
     bool take(std::size_t count, std::string* taken) {
-        if (bytes.size() - at < count) return false;
-        taken->assign(bytes, at, count);
-        at += count;
-        return true;
+        if (left < count) return false;
+        taken->reserve(count);
+        for (std::uint8_t got = 0; taken->size() < count && byte(&got);)
+            taken->push_back(static_cast<char>(got));
+        return taken->size() == count;
     }
-    bool atEnd() const { return at == bytes.size(); }
+    bool atEnd() const { return left == 0; }
+    std::size_t bytesLeft() const { return left; }
 
   private:
-    const std::string& bytes;
+    bool refill() {
+        at = 0;
+        size = 0;
+        return left > 0 && inflater.next(&slice, &size);
+    }
+
+    PayloadInflater& inflater;
+    std::size_t left;  // of the size the header declares
+    const unsigned char* slice = nullptr;
+    std::size_t size = 0;
     std::size_t at = 0;
 };
 
 // Empty when the payload holds a whole demo within the limits, else what is wrong.
-std::string readPayload(const std::string& payload, Demo* demo) {
+std::string readPayload(PayloadReader& in, Demo* demo) {
     using namespace demo_limits;
-    PayloadReader in(payload);
     if (!in.varint(&demo->seed)) return "its seed";
     if (!in.varint(&demo->frames) || demo->frames > kFrames) return "its frame count";
     if (!in.varint(&demo->shownFrom) || demo->shownFrom > demo->frames)
@@ -184,31 +189,35 @@ std::string readPayload(const std::string& payload, Demo* demo) {
     std::string pairs;
     if (!in.varint(&count) || count > demo->frames || !in.take((count + 1) / 2, &pairs))
         return "its clock readings";
-    demo->frameSlips.resize(count);
+    demo->frameSlips.reserve(
+        std::min(kMaxVarintBytes * std::size_t{count}, count + in.bytesLeft()));
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned nibble =
             (static_cast<unsigned char>(pairs[i / 2]) >> (i % 2 * kNibbleBits)) & kNibbleMask;
         std::uint32_t coded = 0;
         if (nibble != kSlipEscape)
-            demo->frameSlips[i] = static_cast<std::int32_t>(nibble) - kSlipBias;
+            demo->frameSlips.push_back(static_cast<std::int32_t>(nibble) - kSlipBias);
         else if (in.varint(&coded))
-            demo->frameSlips[i] = unzigzag(coded);
+            demo->frameSlips.push_back(unzigzag(coded));
         else
             return "its clock readings";
     }
+    std::string().swap(pairs);
     const std::uint32_t readingLimit = (demo->frames + 1) * kReadingsPerFrame;
     if (!in.count(&count, readingLimit, 1)) return "its clock readings";
-    demo->clockSlips.resize(count);
-    for (std::int32_t& slip : demo->clockSlips) {
+    // Room for the most these could take within the bytes left: pages never written
+    // cost nothing, and the list never moves (a copy beside it) while it fills.
+    demo->clockSlips.reserve(std::min(kMaxVarintBytes * std::size_t{count}, in.bytesLeft()));
+    for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t coded = 0;
         if (!in.varint(&coded)) return "its clock readings";
-        slip = unzigzag(coded);
+        demo->clockSlips.push_back(unzigzag(coded));
     }
-    if (!in.count(&count, demo->frames * kInputsPerFrame, 2)) return "its inputs";
-    demo->inputs.resize(count);
+    if (!in.count(&count, demo->frames * kInputsPerFrame, kInputBytes)) return "its inputs";
+    demo->inputs.reserve(std::min((kMaxVarintBytes + 1) * std::size_t{count}, in.bytesLeft()));
     std::uint32_t frame = 0;
     std::uint32_t inFrame = 0;
-    for (Demo::Input& input : demo->inputs) {
+    for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t step = 0;
         std::uint8_t edge = 0;
         if (!in.varint(&step) || step >= demo->frames - frame || !in.byte(&edge) ||
@@ -217,8 +226,7 @@ std::string readPayload(const std::string& payload, Demo* demo) {
         inFrame = step == 0 ? inFrame + 1 : 1;
         if (inFrame > kInputsPerFrame) return "its inputs (too many in one frame)";
         frame += step;
-        input.frame = frame;
-        input.edge = static_cast<Demo::Edge>(edge);
+        demo->inputs.push_back({frame, static_cast<Demo::Edge>(edge)});
     }
     if (!in.count(&count, demo->frames, 1)) return "its sound ends";
     demo->soundEnds.resize(count);
@@ -250,15 +258,21 @@ bool printable(const std::string& text) {
         if (c < kFirstPrintable || c > kLastPrintable) return false;
     return true;
 }
+
+// Digits and dots, as "1.0.0": anything else from a stranger is never shown as ours.
+bool looksLikeVersion(const std::string& text) {
+    if (text.size() > kShownVersionBytes) return false;
+    bool digitBefore = false;
+    for (char c : text) {
+        if (c == '.' && !digitBefore) return false;
+        if (c != '.' && (c < '0' || c > '9')) return false;
+        digitBefore = c != '.';
+    }
+    return digitBefore;
+}
 }  // namespace
 
 bool Demo::operator==(const Demo& other) const {
-    auto sameInputs = [&] {
-        for (std::size_t i = 0; i < inputs.size(); ++i)
-            if (inputs[i].frame != other.inputs[i].frame || inputs[i].edge != other.inputs[i].edge)
-                return false;
-        return true;
-    };
     auto sameCheckpoints = [&] {
         for (std::size_t i = 0; i < checkpoints.size(); ++i)
             if (checkpoints[i].frame != other.checkpoints[i].frame ||
@@ -269,7 +283,7 @@ bool Demo::operator==(const Demo& other) const {
     return gameVersion == other.gameVersion && seed == other.seed && shownFrom == other.shownFrom &&
            frames == other.frames && scoreBits == other.scoreBits &&
            frameSlips == other.frameSlips && clockSlips == other.clockSlips &&
-           inputs.size() == other.inputs.size() && sameInputs() && soundEnds == other.soundEnds &&
+           inputs == other.inputs && soundEnds == other.soundEnds &&
            checkpoints.size() == other.checkpoints.size() && sameCheckpoints();
 }
 
@@ -293,6 +307,11 @@ std::string encodeDemo(const Demo& demo) {
     const std::string packed = deflatePayload(payload);
     if (packed.empty()) return {};
     return framed(demo.gameVersion, payload.noise.size() + payload.rest.size(), packed);
+}
+
+std::size_t payloadSize(const Demo& demo) {
+    const PayloadParts payload = payloadOf(demo);
+    return payload.noise.size() + payload.rest.size();
 }
 
 std::string frameDemoPayload(const std::string& gameVersion, const std::string& payload) {
@@ -326,8 +345,10 @@ Demo decodeDemo(const std::string& bytes, const std::string& ourVersion, std::st
     demo.gameVersion = bytes.substr(versionAt, versionBytes);
     if (!printable(demo.gameVersion)) return fail("is damaged (its game version)");
     if (demo.gameVersion != ourVersion)
-        return fail("was recorded by Hollow Orchard " + demo.gameVersion + "; this is " +
-                    ourVersion);
+        return fail("was recorded by " +
+                    (looksLikeVersion(demo.gameVersion) ? "Hollow Orchard " + demo.gameVersion
+                                                        : "another version of the game") +
+                    "; this is " + ourVersion);
     const std::size_t sizesAt = versionAt + versionBytes;
     const std::size_t packedAt = sizesAt + 2 * kWordBytes;
     if (bytes.size() < packedAt) return fail("is truncated (in its header)");
@@ -344,13 +365,12 @@ Demo decodeDemo(const std::string& bytes, const std::string& ourVersion, std::st
                     " stray bytes after its end)");
     if (crcOf(bytes, whole - kWordBytes) != wordAt(bytes, whole - kWordBytes))
         return fail("is damaged (its checksum does not match)");
-    std::string payload(payloadSize, '\0');
-    uLongf inflated = payloadSize;
-    const int status =
-        uncompress(reinterpret_cast<Bytef*>(&payload[0]), &inflated,
-                   reinterpret_cast<const Bytef*>(bytes.data() + packedAt), packedSize);
-    if (status != Z_OK || inflated != payloadSize) return fail("is damaged (its compressed data)");
-    const std::string bad = readPayload(payload, &demo);
+    // A stream that does not inflate to its size says so before anything it holds.
+    PayloadInflater inflater(reinterpret_cast<const unsigned char*>(bytes.data()) + packedAt,
+                             packedSize, payloadSize);
+    PayloadReader in(inflater, payloadSize);
+    const std::string bad = readPayload(in, &demo);
+    if (!inflater.whole()) return fail("is damaged (its compressed data)");
     if (!bad.empty()) return fail("is damaged (" + bad + ")");
     problem->clear();
     return demo;

@@ -9,12 +9,6 @@
 #include "shell/stop_signals.h"
 
 namespace {
-// A wait for real time is slept in slices this long at most, the player answered
-// between them: a stop is heard within two frames whatever the demo says.
-constexpr Uint32 kWaitSliceMs = 2 * kFrameMs;
-// While unseen, how often the player is answered and the host gets its turn: the
-// page's tab then answers within a tenth of a second.
-constexpr Uint32 kUnseenAnswerEveryMs = 50;
 // The window's events kept for the game between two frames; more are dropped.
 constexpr std::size_t kPassedOnLimit = 64;
 constexpr std::uint64_t kWholePercent = 100;
@@ -52,7 +46,15 @@ bool asksToStop(const SDL_Event& event) {
 }
 }  // namespace
 
-DemoPlayback::DemoPlayback(const Demo& played) : demo(played) {}
+DemoPlayback::DemoPlayback(const Demo& played) : DemoPlayback(played, sdlClock, sdlEvents) {}
+
+DemoPlayback::DemoPlayback(const Demo& played, Clock& realTime, Events& windowEvents)
+    : demo(played),
+      realClock(realTime),
+      realEvents(windowEvents),
+      frameSlipsLeft(played.frameSlips.cursor()),
+      clockSlipsLeft(played.clockSlips.cursor()),
+      inputsLeft(played.inputs.cursor()) {}
 
 DemoPlayback::~DemoPlayback() {
     uninstall();
@@ -124,7 +126,7 @@ void DemoPlayback::answerPlayer() {
     }
 }
 
-void DemoPlayback::waitForRealTime(Uint32 due) {
+void DemoPlayback::waitForRealTime(Uint32 due, Uint32 recordedStep) {
     auto ahead = [&] {
         return static_cast<Sint32>(due - (realClock.ticks() - shownFromRealTicks));
     };
@@ -133,7 +135,7 @@ void DemoPlayback::waitForRealTime(Uint32 due) {
         // From here on the playback runs that much earlier than the recording did.
         const Uint32 cut = static_cast<Uint32>(wait) - kLongestShownWaitMs;
         shownFromRealTicks -= cut;
-        cutWaitMs = std::max(cutWaitMs, static_cast<Uint32>(wait));
+        cutWaitMs = std::max(cutWaitMs, recordedStep);
     }
     for (Sint32 left = ahead(); left > 0 && !stopping(); left = ahead()) {
         realClock.delay(std::min(static_cast<Uint32>(left), kWaitSliceMs));
@@ -142,19 +144,19 @@ void DemoPlayback::waitForRealTime(Uint32 due) {
 }
 
 Uint32 DemoPlayback::ticks() {
-    const std::vector<std::int32_t>& slips = firstInFrame ? demo.frameSlips : demo.clockSlips;
-    std::size_t& next = firstInFrame ? nextFrameSlip : nextSlip;
-    if (next >= slips.size()) {
+    Demo::Slips::Cursor& slips = firstInFrame ? frameSlipsLeft : clockSlipsLeft;
+    if (slips.atEnd()) {
         ranOut = true;
         return predicted;
     }
+    const Uint32 before = predicted;
     if (firstInFrame) predicted += kFrameMs;  // as the recording predicted it
     firstInFrame = false;
-    predicted += static_cast<Uint32>(slips[next++]);
+    predicted += static_cast<Uint32>(slips.next());
     if (!read) firstReading = predicted;
     read = true;
     // As much real time passes as the recorded clock says.
-    if (shown) waitForRealTime(predicted - shownFromReading);
+    if (shown) waitForRealTime(predicted - shownFromReading, predicted - before);
     return predicted;
 }
 
@@ -173,8 +175,8 @@ int DemoPlayback::poll(SDL_Event* event) {
         passedOn.erase(passedOn.begin());
         return 1;
     }
-    if (nextInput < demo.inputs.size() && demo.inputs[nextInput].frame == frame) {
-        *event = eventFor(demo.inputs[nextInput++].edge);
+    if (!inputsLeft.atEnd() && inputsLeft.peek().frame == frame) {
+        *event = eventFor(inputsLeft.next().edge);
         return 1;
     }
     return 0;

@@ -8,10 +8,17 @@
 #include "shell/clock.h"
 #include "shell/display.h"
 #include "shell/events.h"
+#include "shell/game.h"
 
 // No wait of a shown playback lasts longer than this; a recorded wait beyond it (a
 // laptop asleep mid-life, a stranger's file) is shown cut to it. The pictures stay exact.
 constexpr Uint32 kLongestShownWaitMs = 3000;
+// A wait for real time is slept in slices this long at most, the player answered
+// between them: a stop is heard within two frames whatever the demo says.
+constexpr Uint32 kWaitSliceMs = 2 * kFrameMs;
+// While unseen, how often the player is answered and the host gets its turn: the
+// page's tab then answers within a tenth of a second.
+constexpr Uint32 kUnseenAnswerEveryMs = 50;
 
 // Plays a demo back through the game's seams: the game clock gives the recorded readings,
 // the events the recorded edges, the closing sounds end at the recorded looks.
@@ -24,6 +31,8 @@ class DemoPlayback : public Clock,
                      public Display {
   public:
     explicit DemoPlayback(const Demo& demo);
+    // Real time and the window's events from elsewhere: the fuzzer's virtual ones.
+    DemoPlayback(const Demo& demo, Clock& realTime, Events& windowEvents);
     ~DemoPlayback() override;
     DemoPlayback(const DemoPlayback&) = delete;
     DemoPlayback& operator=(const DemoPlayback&) = delete;
@@ -64,8 +73,9 @@ class DemoPlayback : public Clock,
     // kept for poll, the player's own button is dropped.
     void answerPlayer();
     // Sleeps until `due` ms of real time have passed since the playback was shown, in
-    // slices between which the player is answered.
-    void waitForRealTime(Uint32 due);
+    // slices between which the player is answered; `recordedStep` is what the reading
+    // moved the clock by, said when the wait is cut.
+    void waitForRealTime(Uint32 due, Uint32 recordedStep);
     bool stopping() const;
 
     // The loop's pacing: never waits, since the readings themselves set the pace.
@@ -78,8 +88,10 @@ class DemoPlayback : public Clock,
     const Demo& demo;
     Unpaced unpaced;
     bool firstInFrame = false;
-    SdlClock realClock;
-    SdlEvents realEvents;
+    SdlClock sdlClock;
+    SdlEvents sdlEvents;
+    Clock& realClock;
+    Events& realEvents;
     MixerAudio mixer;
     SdlDisplay window;
     bool shown = false;
@@ -87,10 +99,11 @@ class DemoPlayback : public Clock,
     bool ranOut = false;
     bool stopRequested = false;
     bool realEventsDrained = false;
-    std::size_t nextFrameSlip = 0;
-    std::size_t nextSlip = 0;
+    // What the demo has left to give, read once in order.
+    Demo::Slips::Cursor frameSlipsLeft;
+    Demo::Slips::Cursor clockSlipsLeft;
     bool read = false;
-    std::size_t nextInput = 0;
+    Demo::Inputs::Cursor inputsLeft;
     std::size_t nextEnd = 0;
     std::uint32_t looks = 0;
     std::uint32_t frame = 0;

@@ -155,9 +155,9 @@ Demo DemoRecording::cutAt(const Mark& mark, std::uint32_t shownFrom) const {
     cut.frames = mark.frames;
     cut.shownFrom = shownFrom;
     cut.scoreBits = mark.scoreBits;
-    cut.frameSlips.assign(demo.frameSlips.begin(), demo.frameSlips.begin() + mark.frameSlips);
-    cut.clockSlips.assign(demo.clockSlips.begin(), demo.clockSlips.begin() + mark.slips);
-    cut.inputs.assign(demo.inputs.begin(), demo.inputs.begin() + mark.inputs);
+    cut.frameSlips = demo.frameSlips.first(mark.frameSlips);
+    cut.clockSlips = demo.clockSlips.first(mark.slips);
+    cut.inputs = demo.inputs.first(mark.inputs);
     cut.soundEnds.assign(demo.soundEnds.begin(), demo.soundEnds.begin() + mark.soundEnds);
     cut.checkpoints.assign(demo.checkpoints.begin(), demo.checkpoints.begin() + mark.checkpoints);
     return cut;

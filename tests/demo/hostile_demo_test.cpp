@@ -61,9 +61,12 @@ const HostileRun kHostileRuns[] = {
      "--play", SIGINT, 1000, 10000, 128 + SIGINT,
      "hollow-orchard: FILE stopped at [0-9]{2,}:[0-9]{2}\\.[0-9]{3} \\(frame [1-9][0-9]*\\) before "
      "its end\n"},
-    {"the most clock readings a payload holds, and no frame to read them in", "most-readings.demo",
-     "--check", kNoSignal, 0, 30000, 1,
-     "hollow-orchard: FILE went out of step at 00:00\\.000 \\(frame 1\\)\n"},
+    {"a life carrying the most clock readings a payload holds, after its end", "most-readings.demo",
+     "--check", kNoSignal, 0, 60000, 1,
+     "hollow-orchard: FILE went out of step at 05:44\\.416 \\(frame 21267\\)\n"},
+    {"a life carrying the most inputs a payload holds, 32 a frame, after its end",
+     "most-inputs.demo", "--check", kNoSignal, 0, 60000, 1,
+     "hollow-orchard: FILE went out of step at 05:44\\.416 \\(frame 21267\\)\n"},
 };
 
 std::string escaped(const std::string& text) {

@@ -2,12 +2,14 @@
 // Each input goes to both readers, and once more as a demo's payload in a sound
 // frame (right sizes and checksum), so the payload's reader is reached too. None may
 // crash, hang, read past the data or allocate without limit; what reads must write
-// back to the same thing.
+// back to the same thing, and play for a while without a wait or an unseen stretch the
+// player could not cut short (fuzz/playback_check.cpp).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "demo/demo.h"
+#include "fuzz/playback_check.h"
 #include "replay/replay.h"
 
 namespace {
@@ -19,6 +21,7 @@ void readAsDemo(const std::string& bytes) {
     if (!problem.empty()) return;
     std::string again;
     if (!(decodeDemo(encodeDemo(demo), kVersion, &again) == demo) || !again.empty()) std::abort();
+    playDecodedDemo(demo);
 }
 
 void readAsTrace(const std::string& bytes) {

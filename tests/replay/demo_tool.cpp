@@ -30,8 +30,10 @@ constexpr std::uint32_t kIdleReadingsPerFrame = 8;
 // The longest wait one clock step can hold and still be read as a wait ahead.
 constexpr std::int32_t kLongestStep = 2147483647 - 16;
 constexpr std::uint32_t kLongWaitFrames = 2;
-// The payload's fields but its clock readings, as the demo of most readings codes them.
-constexpr std::uint32_t kPayloadOtherBytes = 17;
+// Room kept while filling a payload for the counts' varints to grow.
+constexpr std::size_t kCountGrowthItems = 4;
+constexpr std::size_t kReadingBytes = 1;
+constexpr std::size_t kInputBytes = 2;
 
 Demo idleDemo(std::uint32_t frames) {
     Demo demo;
@@ -40,6 +42,18 @@ Demo idleDemo(std::uint32_t frames) {
     for (std::uint32_t i = 0; i < frames; ++i) demo.frameSlips.push_back(0);
     for (std::uint32_t i = 0; i < frames * kIdleReadingsPerFrame; ++i) demo.clockSlips.push_back(0);
     return demo;
+}
+
+// Adds items of `itemBytes` each until the demo's payload is as near its limit as they
+// come; a few short of it at a time, for a count's varint may grow by a byte.
+template <typename AddOne>
+void fillPayload(Demo& demo, std::size_t itemBytes, AddOne addOne) {
+    for (std::size_t size = payloadSize(demo); size + itemBytes <= demo_limits::kPayloadBytes;
+         size = payloadSize(demo)) {
+        const std::size_t items = (demo_limits::kPayloadBytes - size) / itemBytes;
+        const std::size_t batch = items > kCountGrowthItems ? items - kCountGrowthItems : 1;
+        for (std::size_t i = 0; i < batch; ++i) addOne();
+    }
 }
 
 bool write(const std::string& path, const Demo& demo) {
@@ -81,9 +95,10 @@ int main(int argc, char** argv) {
         if (!read(argv[2], &demo)) return 1;
         const std::string dir = argv[3];
         // A life whose recorded score is not the one its playback reaches.
+        Demo bent = demo;
         const float bentScore = 1.0f;
-        std::memcpy(&demo.scoreBits, &bentScore, sizeof demo.scoreBits);
-        if (!write(dir + "/bent-score.demo", demo)) return 1;
+        std::memcpy(&bent.scoreBits, &bentScore, sizeof bent.scoreBits);
+        if (!write(dir + "/bent-score.demo", bent)) return 1;
         // Shown from its first frame, every frame waits 24.8 days for real time.
         Demo waits = idleDemo(kLongWaitFrames);
         waits.frameSlips = {};
@@ -94,15 +109,26 @@ int main(int argc, char** argv) {
         Demo far = idleDemo(demo_limits::kFrames);
         far.shownFrom = demo_limits::kFrames - 1;
         if (!write(dir + "/far-life-card.demo", far)) return 1;
-        // As many one-byte clock readings as the payload's limit holds: the most memory
-        // a decoded demo can ask for. Its frames have no first readings, so it goes out
-        // of step at once.
-        Demo readings;
-        readings.gameVersion = gameVersion();
-        readings.frames = demo_limits::kPayloadBytes / demo_limits::kReadingsPerFrame;
-        for (std::size_t i = 0; i < demo_limits::kPayloadBytes - kPayloadOtherBytes; ++i)
-            readings.clockSlips.push_back(0);
-        return write(dir + "/most-readings.demo", readings) ? 0 : 1;
+        // The life carrying as much as a payload may hold after its own end, which its
+        // playback never reaches: the most memory a decoded demo can ask for, in one-byte
+        // clock readings or in inputs, 32 a frame.
+        Demo readings = demo;
+        readings.frames = demo_limits::kFrames;
+        fillPayload(readings, kReadingBytes, [&] { readings.clockSlips.push_back(0); });
+        if (!write(dir + "/most-readings.demo", readings)) return 1;
+        Demo inputs = demo;
+        inputs.frames = demo_limits::kFrames;
+        std::uint32_t frame = demo.frames;
+        std::uint32_t inFrame = 0;
+        fillPayload(inputs, kInputBytes, [&] {
+            if (inFrame == demo_limits::kInputsPerFrame) {
+                ++frame;
+                inFrame = 0;
+            }
+            inputs.inputs.push_back(
+                {frame, inFrame++ % 2 == 0 ? Demo::Edge::Press : Demo::Edge::Release});
+        });
+        return write(dir + "/most-inputs.demo", inputs) ? 0 : 1;
     }
     return usage(argv[0]);
 }
