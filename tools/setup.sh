@@ -28,7 +28,7 @@ declare -gA HOLLOW_GROUPS=(
   # gives the hardening flags; the metadata and the package are checked.
   [packaging]="dpkg-dev file lintian desktop-file-utils appstream"
   # tools/fuzz.sh: libFuzzer and the sanitizers' runtimes come with Debian's clang.
-  [fuzzing]="clang libclang-rt-14-dev"
+  [fuzzing]="clang libclang-rt-dev"
   # tools/make_assets.sh, which regenerates the committed assets: fontforge and the
   # Sixtyfour font for the font, sox and oggenc for the sounds, PIL for the hands. The
   # game and its tests read the committed files, so the test command never asks for it.

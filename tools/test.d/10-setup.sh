@@ -81,7 +81,7 @@ while read -r script needs; do
   check "$script would install nothing already there" \
     test -z "$(comm -12 <(echo "$wanted") <(echo "$playing"))"
 done <<'EOF'
-test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-14-dev
+test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-dev
 bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
 make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
 EOF
