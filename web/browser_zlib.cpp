@@ -41,24 +41,47 @@ EM_ASYNC_JS(int, hollowDeflate, (const Bytef* source, uLong size, Bytef* dest, u
     }
 });
 
-// The inflated size, or a zlib status below zero: more than `room` is never kept.
+// The inflated size, or a zlib status below zero: more than `room` is never kept. The
+// stream is fed a slice at a time and read as it goes, and stopped as soon as it would
+// overflow: the standard lets a DecompressionStream inflate a whole written chunk before
+// handing any of it on, so a small chunk is all that bounds what a bomb makes at once
+// (kInflateSliceBytes, at most about a thousand times that). Bytes after the stream's end
+// are an error of the stream itself (the standard's "junk" TypeError), as they are to the
+// desktop's reader.
 EM_ASYNC_JS(int, hollowInflate, (const Bytef* source, uLong size, Bytef* dest, uLong room), {
+    var kInflateSliceBytes = 4096;
+    var inflater = new DecompressionStream('deflate');
+    var writer = inflater.writable.getWriter();
+    var reader = inflater.readable.getReader();
+    var stopped = false;
+    var feeding = (async function() {
+        for (var at = 0; at < size && !stopped; at += kInflateSliceBytes)
+            await writer.write(HEAPU8.slice(source + at, source + Math.min(size, at + kInflateSliceBytes)));
+        if (!stopped) await writer.close();
+    })();
+    var stop = function() {
+        stopped = true;
+        reader.cancel().catch(function() {});
+        writer.abort().catch(function() {});
+    };
     try {
-        var input = HEAPU8.slice(source, source + size);
-        var reader =
-            new Blob([input]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
         var got = 0;
         for (;;) {
             var part = await reader.read();
-            if (part.done) return got;
+            if (part.done) break;
             if (got + part.value.length > room) {
-                reader.cancel().catch(function(){});
+                stop();
+                feeding.catch(function() {});
                 return -5;
             }
             HEAPU8.set(part.value, dest + got);
             got += part.value.length;
         }
+        await feeding;
+        return got;
     } catch (error) {
+        stop();
+        feeding.catch(function() {});
         return -3;
     }
 });

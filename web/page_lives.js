@@ -4,12 +4,21 @@
 // fragment never reaches a server) and to download it, a file the desktop's --play
 // and --check accept. A #life= link, or a demo file dropped on the page or chosen with
 // its button, plays in the game (--play) from its LIFE card: the game's own reader
-// refuses what is not a demo it can play, with the desktop's line.
+// refuses what is not a demo it can play, with the desktop's line. A dropped file
+// reaches the page's next load through IndexedDB, which holds a demo at its limit
+// (session storage's quota does not), and the demo is written to a folder of the
+// page's file system of its own, so no name of a player's file meets the system's
+// folders; the game's lines name it as the player knows it.
 (function() {
   var kLinkPrefix = '#life=';
   var kLinkedName = 'the linked life';
   var kDroppedName = 'the dropped file';
-  var kDroppedKey = 'hollow-dropped-life';
+  var kDroppedKey = 'hollow-dropped-life';  // session storage: the dropped file's name and key
+  var kLivesDatabase = 'hollow-orchard-lives';
+  var kLivesStore = 'dropped';
+  var kLivesFolder = '/lives/';  // in the page's file system
+  var kDroppedKeptMs = 60000;  // a drop not taken by then was never played (its tab closed)
+  var kFindingShownAfterMs = 300;  // a catch-up shorter than this says nothing
   var kProgram = 'hollow-orchard: ';
   var kFileLimit = 4194304;  // a demo's limit: one byte more is all the reader needs to refuse
   var kDownloadName = 'life.demo';
@@ -31,11 +40,27 @@
     for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
     return bytes;
   }
-  function toBinary(bytes) {
-    var parts = [];
-    for (var i = 0; i < bytes.length; i += 8192)
-      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)));
-    return parts.join('');
+  // USE(store) on the dropped files' store; resolves with its request's result once the
+  // transaction has committed.
+  function droppedStore(mode, use) {
+    return new Promise(function(resolve, reject) {
+      var opening = indexedDB.open(kLivesDatabase);
+      opening.onupgradeneeded = function() { opening.result.createObjectStore(kLivesStore); };
+      opening.onerror = function() { reject(opening.error); };
+      opening.onsuccess = function() {
+        var database = opening.result;
+        var transaction = database.transaction(kLivesStore, mode);
+        var request = use(transaction.objectStore(kLivesStore));
+        transaction.oncomplete = function() {
+          database.close();
+          resolve(request.result);
+        };
+        transaction.onabort = transaction.onerror = function() {
+          database.close();
+          reject(transaction.error || request.error);
+        };
+      };
+    });
   }
 
   function showPanel(text) {
@@ -50,31 +75,45 @@
                                  function(button) { button.hidden = !shown; });
   }
 
-  // What to play: a link's life, or a file dropped before the page reloaded for it.
+  // What to play: a link's life, or a file dropped before the page reloaded for it
+  // (its bytes promised, taken out of IndexedDB).
   function requested() {
     var dropped = null;
     try {
       dropped = JSON.parse(sessionStorage.getItem(kDroppedKey) || 'null');
       sessionStorage.removeItem(kDroppedKey);
     } catch (error) {}
-    if (dropped) {
-      var bytes = new Uint8Array(dropped.data.length);
-      for (var i = 0; i < bytes.length; i++) bytes[i] = dropped.data.charCodeAt(i);
-      return {name: dropped.name, bytes: bytes};
+    if (dropped && dropped.key) {
+      var taken = droppedStore('readwrite', function(store) {
+        var reading = store.get(dropped.key);
+        store.delete(dropped.key);
+        return reading;
+      }).then(function(buffer) {
+        if (!buffer) throw new Error('it is no longer kept');
+        return new Uint8Array(buffer);
+      });
+      return {name: dropped.name, taken: taken};
     }
     if (location.hash.indexOf(kLinkPrefix) !== 0) return null;
-    return {name: kLinkedName, bytes: fromBase64Url(location.hash.substring(kLinkPrefix.length))};
+    var bytes = fromBase64Url(location.hash.substring(kLinkPrefix.length));
+    return {name: kLinkedName, bytes: bytes, taken: Promise.resolve(bytes)};
   }
 
   // A demo file from the player: kept for the page's next load, which plays it.
   function playFile(file) {
     if (!file) return;
-    var name = /^[^/\\]+$/.test(file.name) && !/^(\.\.?|assets)$/.test(file.name) ? file.name : kDroppedName;
+    var name = /^[^/\\]+$/.test(file.name) && !/^\.\.?$/.test(file.name) ? file.name : kDroppedName;
     file.slice(0, kFileLimit + 1).arrayBuffer().then(function(buffer) {
-      sessionStorage.setItem(kDroppedKey, JSON.stringify({name: name, data: toBinary(new Uint8Array(buffer))}));
-      location.href = plainAddress();
+      var key = Date.now() + '-' + Math.random();  // its time first: older keys sort first
+      return droppedStore('readwrite', function(store) {
+        store.delete(IDBKeyRange.upperBound(String(Date.now() - kDroppedKeptMs)));
+        return store.put(buffer, key);
+      }).then(function() {
+        sessionStorage.setItem(kDroppedKey, JSON.stringify({name: name, key: key}));
+        location.href = plainAddress();
+      });
     }).catch(function(error) {
-      refuse(kProgram + name + ' cannot be read (' + error.message + ')');
+      refuse(kProgram + name + ' cannot be read (' + (error && error.message) + ')');
     });
   }
   $('open-file').addEventListener('click', function() { $('life-file').click(); });
@@ -140,30 +179,73 @@
 
   var played = requested();
   if (!played) return;
+  var kPlayingText = 'A life kept by Hollow Orchard plays from its LIFE card. Sound starts after your ' +
+                     'first press (a key, a tap or a click): browsers allow sound only then. Escape stops it.';
   showKept(false);
-  showPanel('A life kept by Hollow Orchard plays from its LIFE card. Sound starts after your ' +
-            'first press (a key, a tap or a click): browsers allow sound only then. Escape stops it.');
+  showPanel(kPlayingText);
   $('own-life').hidden = false;
   $('open-file').hidden = true;
-  if (!played.bytes) {
+  if (played.name === kLinkedName && !played.bytes) {
     Module['noInitialRun'] = true;
     addEventListener('load', function() { refuse(kProgram + played.name + ' is not a Hollow Orchard demo'); });
     return;
   }
-  Module['arguments'] = ['--play', played.name];
+  Module['arguments'] = ['--play', kLivesFolder + played.name];
   Module['preRun'] = Module['preRun'] || [];
-  Module['preRun'].push(function() { FS.writeFile('/' + played.name, played.bytes); });
+  Module['preRun'].push(function() {
+    addRunDependency('hollow-life');
+    played.taken.then(function(bytes) {
+      FS.mkdirTree(kLivesFolder);
+      FS.writeFile(kLivesFolder + played.name, bytes);
+      removeRunDependency('hollow-life');
+    }, function(error) {
+      refuse(kProgram + played.name + ' cannot be read (' + (error && error.message) + ')');
+    });
+  });
+
+  // While the game runs what comes before the LIFE card unseen, it says how far it is
+  // (a percentage), and null once the card is shown; only a wait longer than a moment
+  // is shown.
+  var finding = null;
+  var showFinding = function() {
+    if (finding && finding.shown) $('life-text').textContent = 'Finding the LIFE card: ' + finding.percent + ' %';
+  };
+  Module['hollowFinding'] = function(percent) {
+    if (percent === null) {
+      if (finding) {
+        clearTimeout(finding.timer);
+        if (finding.shown) $('life-text').textContent = kPlayingText;
+      }
+      finding = null;
+      return;
+    }
+    if (!finding) {
+      finding = {shown: false};
+      finding.timer = setTimeout(function() {
+        if (!finding) return;
+        finding.shown = true;
+        showFinding();
+      }, kFindingShownAfterMs);
+    }
+    finding.percent = percent;
+    showFinding();
+  };
+
+  // The game names the file by the path it was given: the player knows it without the folder.
   var lines = [];
   var plainPrintErr = Module['printErr'];
   Module['printErr'] = function(line) {
+    if (line.indexOf(kProgram + kLivesFolder) === 0) line = kProgram + line.substring((kProgram + kLivesFolder).length);
     if (line.indexOf(kProgram) === 0) lines.push(line);
     plainPrintErr(line);
   };
   var stopped = false;
   addEventListener('keydown', function(event) { if (event.keyCode === kEscape) stopped = true; }, true);
   Module['onExit'] = function(code) {
+    Module['hollowFinding'](null);
     if (code !== 0) {
-      Module['hollowNotice'](lines[0] || (kProgram + played.name + ' could not be played (exit code ' + code + ')'), true);
+      // The last line says why: one said earlier (a frame held too long) only told.
+      Module['hollowNotice'](lines[lines.length - 1] || (kProgram + played.name + ' could not be played (exit code ' + code + ')'), true);
     } else {
       Module['hollowNotice'](stopped ? 'You stopped this life before its end.' : 'This life has played to its end.', true);
     }

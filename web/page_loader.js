@@ -5,12 +5,16 @@
 // message naming what is wrong. A file the pack lacks is left out: the game then
 // fails with its own ERROR line, which the page shows. Also the page's button:
 // touch, mouse and gamepad press the same button as X does.
-// Fetched at once, while the browser compiles the wasm; written out before main.
+// Fetched at once, while the browser compiles the wasm; written out before main. It
+// settles as {files} or {error}, never rejecting: the wasm may take longer than a bad
+// pack, and a rejection nobody listens to yet is a page error of its own.
 var hollowAssets = fetch('assets.pack').then(function(response) {
   if (!response.ok) throw new Error('assets.pack: ' + response.status);
   return response.arrayBuffer();
 }).then(function(buffer) {
-  return hollowReadPack(new Uint8Array(buffer));
+  return {files: hollowReadPack(new Uint8Array(buffer))};
+}).catch(function(error) {
+  return {error: error};
 });
 
 // The pack's files as [name, bytes], or an Error saying what is wrong with it.
@@ -34,11 +38,20 @@ function hollowReadPack(bytes) {
     var parts = /^(\d+) ([0-9a-f]{8}) (.+)$/.exec(line);
     if (!parts) fail('has a broken index line: "' + line + '"');
     var name = parts[3];
-    if (/^\/|\\|(^|\/)\.\.?(\/|$)/.test(name) || index.some(function(file) { return file.name === name; }))
+    if (/^\/|\\|(^|\/)\.\.?(\/|$)|\/$/.test(name) || index.some(function(file) { return file.name === name; }))
       fail('names a file it may not hold: "' + name + '"');
     index.push({name: name, size: Number(parts[1]), crc: parseInt(parts[2], 16)});
     total += Number(parts[1]);
   }
+  // A name that is also another's folder could be written neither way round.
+  var folders = {};
+  index.forEach(function(file) {
+    for (var slash = file.name.indexOf('/'); slash >= 0; slash = file.name.indexOf('/', slash + 1))
+      folders[file.name.substring(0, slash)] = true;
+  });
+  index.forEach(function(file) {
+    if (folders[file.name]) fail('names a file that is also a folder: "' + file.name + '"');
+  });
   var data = at + 1;
   var end = 'END ' + index.length + ' ' + total + '\n';
   var whole = data + total + end.length;
@@ -71,15 +84,17 @@ function hollowCrc32(bytes) {
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   addRunDependency('hollow-assets');
-  hollowAssets.then(function(files) {
-    files.forEach(function(file) {
+  hollowAssets.then(function(pack) {
+    if (pack.error) {
+      Module['hollowNotice']('The game could not load its files: ' + pack.error.message + '.', false);
+      return;
+    }
+    pack.files.forEach(function(file) {
       var path = '/assets/' + file[0];
       FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
       FS.writeFile(path, file[1]);
     });
     removeRunDependency('hollow-assets');
-  }, function(error) {
-    Module['hollowNotice']('The game could not load its files: ' + error.message + '.', false);
   });
 });
 

@@ -4,8 +4,9 @@
     site_files.py SITE TEMPLATE
 
 Writes SITE/sw.js: TEMPLATE (web/site/service_worker.js) with every other file of
-SITE listed by name and SHA-256, and a cache name made from that list, so a build
-whose files differ in any byte replaces the cache of the last one.
+SITE listed by name and SHA-256, and a version made from that list, which names the
+cache with the worker's scope: a build whose files differ in any byte replaces the
+cache of the last one at the same address.
 """
 import hashlib
 import json
@@ -14,8 +15,8 @@ import sys
 
 WORKER = "sw.js"
 FILES_LINE = "const kFiles = /* the build's files */ [];"
-CACHE_LINE = "const kCache = 'hollow-orchard-' + /* the list's own hash */ '';"
-CACHE_NAME_DIGITS = 16
+VERSION_LINE = "const kVersion = /* the list's own hash */ '';"
+VERSION_DIGITS = 16
 
 
 def main():
@@ -33,14 +34,14 @@ def main():
                 files.append([relative, hashlib.sha256(source.read()).hexdigest()])
     files.sort()
     listed = json.dumps(files)
-    version = hashlib.sha256(listed.encode("utf-8")).hexdigest()[:CACHE_NAME_DIGITS]
+    version = hashlib.sha256(listed.encode("utf-8")).hexdigest()[:VERSION_DIGITS]
     with open(template, encoding="utf-8") as source:
         worker = source.read()
-    for line in (FILES_LINE, CACHE_LINE):
+    for line in (FILES_LINE, VERSION_LINE):
         if worker.count(line) != 1:
             sys.exit(f"site_files.py: {template} lacks the line {line}")
     worker = worker.replace(FILES_LINE, f"const kFiles = {listed};")
-    worker = worker.replace(CACHE_LINE, f"const kCache = 'hollow-orchard-{version}';")
+    worker = worker.replace(VERSION_LINE, f"const kVersion = '{version}';")
     with open(os.path.join(site, WORKER), "w", encoding="utf-8") as out:
         out.write(worker)
 

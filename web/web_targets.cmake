@@ -20,11 +20,13 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
   DEPENDS ${HOLLOW_WEB_DIR}/pack_assets.py ${manifest} ${HOLLOW_WEB_ASSETS}
   VERBATIM)
 
-# The site: the page as index.html, its script and wasm, the assets' one file, what a
-# home screen needs (web/site/), and last the service worker listing all of them by
-# their contents (web/site_files.py).
+# The site: the page as index.html, its own script and style (files, not inline: its
+# Content-Security-Policy allows none), the game's script and wasm, the assets' one
+# file, what a home screen needs (web/site/), and last the service worker listing all
+# of them by their contents (web/site_files.py).
 set(site ${CMAKE_BINARY_DIR}/site)
-set(site_extras ${HOLLOW_WEB_DIR}/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/site/icon.svg)
+set(site_extras ${HOLLOW_WEB_DIR}/page.js ${HOLLOW_WEB_DIR}/page.css
+                ${HOLLOW_WEB_DIR}/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/site/icon.svg)
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}

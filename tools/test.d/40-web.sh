@@ -4,10 +4,12 @@
 # frame by frame; the page's sleeps on late timers; the shipped page in real time
 # (title, clock, touch, Escape and the offer of a new game, the log in the console); a
 # site with an asset missing; the site around the game (the picture's size while
-# playing, the phone's page, offline, the pack's checks, the mends' start-up checks);
-# lives kept as demos both ways (a life played in the page holds in the desktop's
-# --check, a desktop life plays in the page, links, files and the desktop's refusals; a
-# whole life lived in real time holds in --check too); another Emscripten refused.
+# playing, the phone's page, its Content-Security-Policy, offline, a cache per site and
+# its hash check, the pack's checks, the mends' start-up checks); lives kept as demos
+# both ways (a life played in the page holds in the desktop's --check, a desktop life
+# plays in the page, links, files and the desktop's refusals, strangers' demos: a file
+# of deflated zeros, a LIFE card a million frames in; a whole life lived in real time
+# holds in --check too); another Emscripten refused.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest

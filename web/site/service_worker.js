@@ -1,12 +1,17 @@
 // The site offline after one visit: every file of this build, fetched and checked
-// against the content hash the build listed, in a cache named after that list. A
-// new build lists other hashes, so its worker fills a cache of its own and drops
-// the old one. web/site_files.py writes the list in place of the line below.
+// against the content hash the build listed, in a cache named after the worker's scope
+// and that list. A new build lists other hashes, so its worker fills a cache of its own
+// and drops the old one; another site on the same origin (another scope) keeps its own.
+// web/site_files.py writes the list in place of the lines below.
 const kFiles = /* the build's files */ [];
-const kCache = 'hollow-orchard-' + /* the list's own hash */ '';
+const kVersion = /* the list's own hash */ '';
+const kCachePrefix = `hollow-orchard ${self.registration.scope} `;
+const kCache = kCachePrefix + kVersion;
 
 const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 
+// A file that is not this build's (altered on its way, or a build half replaced on the
+// server) fails the install: the site keeps the cache it has, and this one is dropped.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => Promise.all(kFiles.map(async ([name, sha256]) => {
     const response = await fetch(name, {cache: 'no-store'});
@@ -14,12 +19,12 @@ self.addEventListener('install', (event) => {
     const bytes = await response.clone().arrayBuffer();
     if (hex(await crypto.subtle.digest('SHA-256', bytes)) !== sha256) throw new Error(`${name} is not this build's`);
     await cache.put(new URL(name, self.registration.scope).href, response);
-  }))).then(() => self.skipWaiting()));
+  }))).then(() => self.skipWaiting(), (error) => caches.delete(kCache).then(() => { throw error; })));
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((name) => name.startsWith('hollow-orchard-') && name !== kCache)
+    .then((names) => Promise.all(names.filter((name) => name.startsWith(kCachePrefix) && name !== kCache)
       .map((name) => caches.delete(name))))
     .then(() => self.clients.claim()));
 });

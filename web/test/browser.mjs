@@ -7,7 +7,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
   '.ogg': 'audio/ogg', '.ttf': 'font/ttf', '.TTF': 'font/ttf', '.svg': 'image/svg+xml',
   '.webmanifest': 'application/manifest+json',

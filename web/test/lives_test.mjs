@@ -9,7 +9,11 @@
 // nothing before its LIFE card: the canvas's first picture is the desktop's frame there
 // (DESKTOP_DEMO_TRACE, frame_trace --demo's hash of every frame; DEMO_TOOL names the
 // frame and bends a demo, with the desktop's own demo code). Bad links and files
-// get the desktop's own refusal lines (DESKTOP_GAME, run on the same bytes).
+// get the desktop's own refusal lines (DESKTOP_GAME, run on the same bytes), named as
+// the player named the file, whatever its name and up to the size limit; a payload that
+// inflates past its declared size is stopped early even where the browser inflates a
+// written chunk whole; a demo whose LIFE card is a million frames in leaves the page
+// answering, says how far it has got, and stops on Escape.
 //
 // A life is five minutes of game clock: the page runs on Chromium's virtual time, which
 // moves on as soon as the page is idle, so a life takes seconds and nothing here
@@ -25,12 +29,24 @@ import os from 'node:os';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
 import {bornWhole, pickLife, tap} from './game_pictures.mjs';
+import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchGaps,
+        zeroBomb} from './hostile_demos.mjs';
 
 const [site, root, desktopGame, desktopDemo, desktopDemoTrace, demoToolPath] = process.argv.slice(2);
 const kLinkedName = 'the linked life';
 const kLifeLimitMs = 420000;              // real time for a whole life on virtual time, loaded
 const kLoadLimitMs = 30000;
 const kBornPressingLimitMs = 20000;  // a guard: pressing stops once born
+// A chunk of a few KiB inflates to a few MiB at most; a bomb's whole file, to gigabytes.
+const kMostHeldLimit = 16 << 20;
+const kHeldGuard = 64 << 20;
+// The catch-up of a million frames: the page answers a timer within this (generous: the
+// game yields about every 50 ms), Escape ends it within the other.
+const kGapTickMs = 10;
+const kGapLimitMs = 1000;
+const kGapWatchMs = 3000;
+const kStopLimitMs = 10000;
+const kFarDemo = 'tests/demos/hostile/far-life-card.demo';
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
@@ -162,20 +178,39 @@ try {
     check('a refused clipboard shows the link, selected', selected === `${server.url}#life=${demo.toString('base64url')}`);
     await refused.close();
 
-    // --- a dropped file that is not a demo ----------------------------------------------
-    const dropped = await openPage(browser, server.url, {virtual: false});
-    await until('the game to begin', () => dropped.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
-    dropped.lines.length = 0;
-    await dropped.evaluate((bytes) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([new Uint8Array(bytes)], 'junk.demo'));
-      document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-    }, [...junk]);
-    const line = desktopRefusal('junk.demo', junk);
-    const shown = await until('a refusal', () => noticeText(dropped), kLoadLimitMs).catch(() => '');
-    check('a dropped file that is not a demo: the desktop\'s line and "Live your own"',
-          shown === `${line}Live your own`, shown);
-    await dropped.close();
+    // --- dropped and chosen files: the desktop's line, naming the file as the player did -
+    // Names of the page's own folders, and sizes at and past the demo's limit (what comes
+    // whole shows in the count of stray bytes), of every byte value: binary carried as
+    // text (session storage) would pass its quota.
+    const kByteValues = 256;
+    const kStray = Buffer.from(Uint8Array.from({length: kFileLimit - demo.length}, (_, i) => i % kByteValues));
+    const files = [
+      {how: 'dropped', name: 'junk.demo', bytes: junk},
+      ...['tmp', 'dev', 'home', 'proc', 'lives', 'assets'].map((name) => ({how: 'chosen', name, bytes: junk})),
+      {how: 'chosen', name: 'at-the-limit.demo', bytes: Buffer.concat([demo, kStray])},
+      {how: 'chosen', name: 'past-the-limit.demo', bytes: Buffer.concat([demo, kStray, Buffer.from('!')])},
+    ];
+    for (const file of files) {
+      const page = await openPage(browser, server.url, {virtual: false});
+      await until('the game to begin', () => page.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
+      if (file.how === 'dropped') {
+        await page.evaluate((name, base64) => {
+          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          const transfer = new DataTransfer();
+          transfer.items.add(new File([bytes], name));
+          document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+        }, file.name, file.bytes.toString('base64'));
+      } else {
+        const folder = fs.mkdtempSync(path.join(work, 'chosen-'));
+        fs.writeFileSync(path.join(folder, file.name), file.bytes);
+        await (await page.$('#life-file')).uploadFile(path.join(folder, file.name));
+      }
+      const line = desktopRefusal(file.name, file.bytes);
+      const shown = await until('a refusal', () => noticeText(page), kLoadLimitMs).catch(() => '');
+      check(`a ${file.how} file called ${file.name} (${file.bytes.length} bytes): the desktop's line and "Live your own"`,
+            shown === `${line}Live your own`, `${shown} / ${line}`);
+      await page.close();
+    }
 
     // --- bad links: the desktop's refusals for the same bytes ---------------------------
     const flipped = Buffer.from(demo);
@@ -187,6 +222,7 @@ try {
       ['a link cut inside its header', demo.subarray(0, 7)],
       ['a link with one byte altered', flipped],
       ['a link with bytes added', Buffer.concat([demo, Buffer.from('xyz')])],
+      ['a link with bytes after its compressed data', reframed(demo, Buffer.concat([packedOf(demo), Buffer.from('xyz')]))],
     ];
     for (const [what, bytes] of links)
       await (await expectRefusal(browser, `${server.url}#life=${bytes.toString('base64url')}`,
@@ -274,6 +310,49 @@ try {
           /Sound starts after your first press/.test(await panelText(chooser)));
     await playedToItsEnd(chooser, 'a desktop life chosen with the file button');
 
+  });
+  await inBrowser(async (browser) => {
+    // --- a file at the limit of deflated zeros, said to inflate to the payload's limit ----
+    // Refused with the desktop's line; and where a browser inflates each written chunk
+    // whole, as the standard lets it, the page never has it hold more than a few MiB.
+    const bomb = reframed(demo, await zeroBomb(kFileLimit - demo.length + packedOf(demo).length), kPayloadLimit);
+    const folder = fs.mkdtempSync(path.join(work, 'bomb-'));
+    fs.writeFileSync(path.join(folder, 'zeros.demo'), bomb);
+    const page = await openPage(browser, server.url, {virtual: false, beforeLoad: inflateWholeChunks,
+                                                      beforeLoadArgs: [kHeldGuard]});
+    await until('the game to begin', () => page.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
+    await (await page.$('#life-file')).uploadFile(path.join(folder, 'zeros.demo'));
+    const line = desktopRefusal('zeros.demo', bomb);
+    const shown = await until('a refusal', () => noticeText(page), kLoadLimitMs).catch(() => '');
+    const held = await page.evaluate(() => window.hollowMostHeld).catch(() => -1);
+    check(`a ${bomb.length}-byte file of deflated zeros: the desktop's line, and at most ` +
+          `${kMostHeldLimit >> 20} MiB inflated at once where chunks inflate whole`,
+          shown === `${line}Live your own` && held > 0 && held <= kMostHeldLimit,
+          `${shown} / ${line}; most held at once ${(held / 1048576).toFixed(1)} MiB`);
+  });
+  await inBrowser(async (browser) => {
+    // --- a LIFE card a million frames in, by link, on the real clock ----------------------
+    // The page answers while the game catches up unseen, says how far it is, and Escape
+    // ends the playback.
+    const far = fs.readFileSync(path.join(root, kFarDemo));
+    const page = await openPage(browser, `${server.url}#life=${far.toString('base64url')}`,
+                                {virtual: false, beforeLoad: watchGaps, beforeLoadArgs: [kGapTickMs]});
+    const finding = await until('the catch-up said', () => panelText(page).then((text) =>
+      /^Finding the LIFE card: \d+ %$/.test(text) && text), kLoadLimitMs).catch(() => '');
+    await page.evaluate(() => { window.hollowLongestGap = 0; });
+    await new Promise((resolve) => setTimeout(resolve, kGapWatchMs));
+    const gap = await page.evaluate(() => window.hollowLongestGap);
+    const later = await panelText(page);
+    check(`a LIFE card a million frames in: the page says it is finding it, and answers within ${kGapLimitMs} ms`,
+          finding !== '' && gap < kGapLimitMs && /^Finding the LIFE card: \d+ %$/.test(later),
+          `"${finding}", then "${later}"; longest gap between ${kGapTickMs} ms timers ${gap.toFixed(0)} ms`);
+    const escaped = Date.now();
+    await page.keyboard.press('Escape');
+    const ended = await until('the playback to stop', () => noticeText(page), kStopLimitMs).catch(() => '');
+    check('Escape stops the catch-up, and the page says so',
+          /^(You stopped this life before its end\.|hollow-orchard: the linked life stopped at .* before its end)Live your own$/.test(ended) &&
+          !/^Finding/.test(await panelText(page)),
+          `${ended || 'nothing'} after ${Date.now() - escaped} ms; panel "${await panelText(page)}"`);
   });
   await inBrowser(async (browser) => {
     // --- a life whose last checkpoint the page's pictures do not match: out of step, and where

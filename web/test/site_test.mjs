@@ -1,7 +1,9 @@
 // The site around the game: the picture's size while the game plays, on screens from
-// a phone's to a large monitor's; the phone's page (turn it, fullscreen); offline after
-// one visit and a new build replacing the old cache; the assets' pack checked; the
-// page stopping with a message where the emulation lacks what a mend needs.
+// a phone's to a large monitor's; the phone's page (turn it, fullscreen); its
+// Content-Security-Policy; offline after one visit, a new build replacing the old cache,
+// two sites on one origin keeping theirs, a file not the build's refused; the assets'
+// pack checked; the page stopping with a message where the emulation lacks what a mend
+// needs.
 //
 //   node site_test.mjs SITE REPO
 //
@@ -33,13 +35,51 @@ function copySite() {
   return copy;
 }
 
+// Page errors (an exception or a rejection nobody caught) are kept on page.errors, every
+// Content-Security-Policy violation on window.hollowViolations, and the state of the
+// worker the page registers on window.hollowWorker (a first install that fails leaves
+// no registration to ask).
 async function openPage(browser, url, viewport, lines) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   page.on('console', (message) => lines.push(message.text()));
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    window.hollowViolations = [];
+    document.addEventListener('securitypolicyviolation',
+                              (event) => window.hollowViolations.push(event.effectiveDirective));
+    const register = ServiceWorkerContainer.prototype.register;
+    ServiceWorkerContainer.prototype.register = function(...args) {
+      return register.apply(this, args).then((registration) => {
+        const worker = registration.installing || registration.waiting || registration.active;
+        window.hollowWorker = worker.state;
+        worker.addEventListener('statechange', () => { window.hollowWorker = worker.state; });
+        return registration;
+      });
+    };
+  });
   await page.goto(url);
   return page;
 }
+// The cache a worker at SCOPE fills for the build whose sw.js is in SITE.
+const cacheOf = (scope, site) =>
+  `hollow-orchard ${scope} ${/const kVersion = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1]}`;
+// The site as the next build: its page changed, and listed by web/site_files.py as the build does.
+function nextBuild(copy, mark) {
+  fs.appendFileSync(path.join(copy, 'index.html'), `<!-- ${mark} -->\n`);
+  execFileSync('python3', [path.join(repo, 'web/site_files.py'), copy,
+                           path.join(repo, 'web/site/service_worker.js')]);
+}
+// Once the worker registered after the page's load has installed or failed to: whether
+// it came out active, and every cache's names of files.
+const workerSettled = (page) => until('the worker to settle', () => page.evaluate(async () => {
+  if (window.hollowWorker !== 'activated' && window.hollowWorker !== 'redundant') return null;
+  const cached = {};
+  for (const name of await caches.keys())
+    cached[name] = (await (await caches.open(name)).keys()).map((request) => request.url);
+  return {active: window.hollowWorker === 'activated', cached};
+}), kCacheLimitMs);
 const begun = (lines) => until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kBeginLimitMs);
 const noticeText = (page) => page.evaluate(() => {
   const notice = document.getElementById('notice');
@@ -122,6 +162,59 @@ try {
     await page.close();
   }
 
+  // --- the Content-Security-Policy: the game runs under it, and what a stranger's text
+  // could put into the page does not run or load -------------------------------------
+  {
+    const lines = [];
+    const page = await openPage(browser, server.url, {width: 1024, height: 640}, lines);
+    await begun(lines);
+    await pause(kPlayingMs);
+    const own = await page.evaluate(() => window.hollowViolations.splice(0));
+    check('the game loads and plays under the page\'s policy, nothing refused',
+          own.length === 0 && !(await noticeText(page)), own.join(', '));
+    // Each put into the page as markup would be; each must be refused by its directive.
+    const kInjections = [
+      {what: 'an inline script', directive: 'script-src-elem', put: () => {
+        const script = document.createElement('script');
+        script.textContent = 'window.hollowRan = true;';
+        document.body.appendChild(script);
+      }},
+      {what: 'an inline event handler', directive: 'script-src-attr', put: () => {
+        const image = document.createElement('img');
+        image.setAttribute('onerror', 'window.hollowRan = true;');
+        image.src = 'icon.svg#missing';
+        document.body.appendChild(image);
+        image.dispatchEvent(new Event('error'));
+      }},
+      {what: 'a script from elsewhere', directive: 'script-src-elem', put: () => {
+        const script = document.createElement('script');
+        script.src = 'http://127.0.0.2:9/elsewhere.js';
+        document.body.appendChild(script);
+      }},
+      {what: 'a plugin object', directive: 'object-src', put: () => {
+        const object = document.createElement('object');
+        object.data = 'icon.svg';
+        document.body.appendChild(object);
+      }},
+      {what: 'a base address elsewhere', directive: 'base-uri', put: () => {
+        const base = document.createElement('base');
+        base.href = 'http://127.0.0.2:9/';
+        document.head.appendChild(base);
+      }},
+    ];
+    for (const injection of kInjections) {
+      await page.evaluate(`(${injection.put})()`);
+      const refused = await until('a violation', () => page.evaluate(() =>
+        window.hollowViolations.length && window.hollowViolations.splice(0)), 2000).catch(() => []);
+      const state = await page.evaluate(() => ({ran: !!window.hollowRan, base: document.baseURI}));
+      check(`${injection.what} is refused by the page's policy (${injection.directive})`,
+            refused.includes(injection.directive) && !state.ran && state.base === server.url,
+            `violations: ${refused.join(', ') || 'none'}${state.ran ? '; it ran' : ''}; base ${state.base}`);
+    }
+    check('the policy: no page error', page.errors.length === 0, page.errors.join(' | '));
+    await page.close();
+  }
+
   // --- offline after one visit; a new build replaces the cache ---------------------
   {
     const copy = copySite();
@@ -144,10 +237,8 @@ try {
           lines.slice(-1).join(''));
 
     // A new build: another page, listed by web/site_files.py as the build does.
-    fs.appendFileSync(path.join(copy, 'index.html'), '<!-- the next build -->\n');
-    execFileSync('python3', [path.join(repo, 'web/site_files.py'), copy,
-                             path.join(repo, 'web/site/service_worker.js')]);
-    const next = /hollow-orchard-[0-9a-f]+/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[0];
+    nextBuild(copy, 'the next build');
+    const next = cacheOf(url, copy);
     cut = await serve(copy, cut.port);
     await page.reload();
     const replaced = await until('the new cache alone', () => page.evaluate(async (want) => {
@@ -161,6 +252,52 @@ try {
     await page.close();
     await cut.close();
     fs.rmSync(copy, {recursive: true, force: true});
+  }
+
+  // --- two sites on one origin keep their own caches; a file not the build's is refused
+  {
+    // Two builds side by side, /one/ and /two/, on one origin: each worker's scope is its folder.
+    const origin = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-origin-'));
+    const sites = ['one', 'two'].map((name) => {
+      const folder = path.join(origin, name);
+      fs.cpSync(site, folder, {recursive: true});
+      nextBuild(folder, `the site at /${name}/`);
+      return folder;
+    });
+    const both = await serve(origin);
+    const cacheNames = [];
+    for (const folder of sites) {
+      const scope = `${both.url}${path.basename(folder)}/`;
+      cacheNames.push(cacheOf(scope, folder));
+      const page = await openPage(browser, scope, {width: 1024, height: 640}, []);
+      const settled = await workerSettled(page).catch(() => null);
+      check(`the site at /${path.basename(folder)}/ fills a cache named for its scope`,
+            settled && settled.active && (settled.cached[cacheNames[cacheNames.length - 1]] || []).length > 0,
+            JSON.stringify(settled && Object.keys(settled.cached)));
+      if (folder === sites[1]) {
+        const kept = settled ? Object.keys(settled.cached).sort() : [];
+        check('the second site on the origin leaves the first its cache',
+              JSON.stringify(kept) === JSON.stringify([...cacheNames].sort()) &&
+              settled.cached[cacheNames[0]].length === settled.cached[cacheNames[1]].length,
+              JSON.stringify(kept));
+      }
+      await page.close();
+    }
+    await both.close();
+
+    // A file altered on the server after the build listed it: the install fails and
+    // nothing of that build is cached, so the altered file is never served from the cache.
+    const altered = sites[0];
+    fs.appendFileSync(path.join(altered, 'icon.svg'), '<!-- not the build\'s -->\n');
+    const alone = await serve(altered);
+    const page = await openPage(browser, alone.url, {width: 1024, height: 640}, []);
+    const settled = await workerSettled(page).catch(() => null);
+    check('a file that fails its SHA-256 fails the worker\'s install: no worker, nothing cached',
+          settled && !settled.active && Object.keys(settled.cached).length === 0,
+          JSON.stringify(settled));
+    await page.close();
+    await alone.close();
+    fs.rmSync(origin, {recursive: true, force: true});
   }
 
   // --- the pack: only the manifest's files, and every fault named on the page -----
@@ -191,6 +328,12 @@ try {
        says: 'assets.pack does not end as its index says'},
       {name: 'naming a file outside', bytes: writePack([['../elsewhere', Buffer.from('x')]]),
        says: 'assets.pack names a file it may not hold: "../elsewhere"'},
+      {name: 'naming a file and then a folder of that name',
+       bytes: writePack([['a', Buffer.from('x')], ['a/b', Buffer.from('y')]]),
+       says: 'assets.pack names a file that is also a folder: "a"'},
+      {name: 'naming a folder and then a file of that name',
+       bytes: writePack([['a/b/c', Buffer.from('x')], ['a/b', Buffer.from('y')]]),
+       says: 'assets.pack names a file that is also a folder: "a/b"'},
     ];
     const faulty = await serve(copy);
     for (const fault of kFaults) {
@@ -198,6 +341,9 @@ try {
       const page = await openPage(browser, faulty.url, {width: 1024, height: 640}, []);
       const message = await until('a notice', () => noticeText(page), kBeginLimitMs).catch(() => '');
       check(`a pack ${fault.name} is named on the page`, message.includes(fault.says), message);
+      // The wasm is slower than the pack: a fault found first must still be a handled one.
+      await pause(kSettleMs);
+      check(`a pack ${fault.name}: no page error`, page.errors.length === 0, page.errors.join(' | '));
       await page.close();
     }
     await faulty.close();
