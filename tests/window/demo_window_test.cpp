@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,19 @@ class DemoWindow : public testing::Test {
             pause(50);
         }
         return false;
+    }
+
+    // Escape, then the playback must end at once, exit 0 and say, after `said`, where it
+    // stopped.
+    void stopWithEscape(const std::string& window, const char* what, const std::string& said = "") {
+        display.tap(window, "Escape");
+        const ProcessResult stopped = game->wait(kStopLimitMs);
+        EXPECT_TRUE(stopped.exited && !stopped.timedOut) << "Escape did not stop " << what;
+        EXPECT_EQ(stopped.exitCode, 0);
+        EXPECT_EQ(stopped.output.substr(0, said.size()), said);
+        EXPECT_TRUE(std::regex_match(
+            stopped.output.substr(std::min(said.size(), stopped.output.size())), kStoppedLine))
+            << stopped.output;
     }
 
     long sinceMs(std::chrono::steady_clock::time_point from) const {
@@ -196,11 +210,7 @@ TEST_F(DemoWindow, APlaybackIgnoresTheButtonAndStopsOnEscape) {
     for (int i = 0; i < 4; ++i) display.tap(window, i % 2 == 0 ? "x" : "z");
     pause(kCheckpointsMs);
     ASSERT_TRUE(game->running()) << "the button stopped the playback";
-    display.tap(window, "Escape");
-    const ProcessResult stopped = game->wait(kStopLimitMs);
-    EXPECT_TRUE(stopped.exited && !stopped.timedOut) << "Escape did not stop the playback";
-    EXPECT_EQ(stopped.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(stopped.output, kStoppedLine)) << stopped.output;
+    stopWithEscape(window, "the playback");
 }
 
 // A stranger's demo with hours of title before its LIFE card: nothing of them is shown,
@@ -215,11 +225,7 @@ TEST_F(DemoWindow, NothingBeforeTheLifeCardIsShownAndEscapeStopsTheCatchUp) {
     ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(allOneColour(shot, kBlack)) << "a frame before the LIFE card was shown";
     SDL_FreeSurface(shot);
-    display.tap(window, "Escape");
-    const ProcessResult stopped = game->wait(kStopLimitMs);
-    EXPECT_TRUE(stopped.exited && !stopped.timedOut) << "Escape did not stop the catch-up";
-    EXPECT_EQ(stopped.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(stopped.output, kStoppedLine)) << stopped.output;
+    stopWithEscape(window, "the catch-up");
 }
 
 // A frame recorded as lasting days is held a few seconds, and Escape ends the wait.
@@ -230,10 +236,9 @@ TEST_F(DemoWindow, EscapeEndsAWaitOfDays) {
     pause(kIntoTheWaitMs);
     ASSERT_TRUE(game->running());
     const auto asked = std::chrono::steady_clock::now();
-    display.tap(window, "Escape");
-    const ProcessResult stopped = game->wait(kStopLimitMs);
+    stopWithEscape(
+        window, "the wait",
+        "hollow-orchard: life.demo holds frame 1 for 2147483.647 s; it is shown for 3 s\n");
     EXPECT_LT(sinceMs(asked), static_cast<long>(kLongestShownWaitMs)) << "the wait was not cut";
-    EXPECT_EQ(stopped.exitCode, 0);
-    EXPECT_TRUE(std::regex_search(stopped.output, kStoppedLine)) << stopped.output;
 }
 }  // namespace
