@@ -1,7 +1,7 @@
 #!/bin/bash
 # Memory of a demo's check: peak resident size of `hollow-orchard --check` on the
 # committed whole life and on the heaviest demos the limits allow (tests/demos/hostile,
-# made by demo_tool: that life carrying 32 MiB of readings, or of inputs, that it never
+# made by demo_tool: that life carrying 16 MiB of readings, or of inputs, that it never
 # reaches).
 #   tools/bench_demo_memory.sh [BUILD_DIR]
 set -euo pipefail

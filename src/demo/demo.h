@@ -208,10 +208,12 @@ struct Demo {
 
 // Limits a demo from a stranger is held to before anything is allocated for it.
 namespace demo_limits {
-constexpr std::size_t kFileBytes = 4u << 20;      // the file as it lies on disk
-constexpr std::size_t kPayloadBytes = 32u << 20;  // the payload once inflated
-constexpr std::uint32_t kFrames = 1u << 20;       // over four and a half hours of play
-constexpr std::uint32_t kReadingsPerFrame = 64;   // on average, start-up included
+constexpr std::size_t kFileBytes = 4u << 20;  // the file as it lies on disk
+// The payload once inflated. A life as long as the frame limit takes 3 to 5 MiB (the
+// committed lives take 2.7 and 4.3 bytes a frame); more is only a stranger's memory to hold.
+constexpr std::size_t kPayloadBytes = 16u << 20;
+constexpr std::uint32_t kFrames = 1u << 20;      // over four and a half hours of play
+constexpr std::uint32_t kReadingsPerFrame = 64;  // on average, start-up included
 constexpr std::uint32_t kInputsPerFrame = 32;
 constexpr std::size_t kVersionBytes = 32;
 }  // namespace demo_limits

@@ -285,7 +285,7 @@ TEST(DemoFormat, EveryLimitHoldsAtItsValueAndRefusesOnePast) {
         change(demo, past);
         return demo;
     };
-    // Readings of one byte that fill the payload to exactly 32 MiB beside the rest of a
+    // Readings of one byte that fill the payload to exactly its limit beside the rest of a
     // demo of kFrames frames, whose count of readings then takes four bytes.
     constexpr std::size_t kCountGrowth = 3;
     const Change nothing = [](Demo&, std::uint32_t) {};
@@ -353,7 +353,7 @@ TEST(DemoFormat, EveryLimitHoldsAtItsValueAndRefusesOnePast) {
         {"the game's version, 1 byte", 1,
          [](Demo& d, std::uint32_t past) { d.gameVersion = std::string(1 - past, '1'); },
          "is damaged (its game version)"},
-        {"payload, 32 MiB", kFrames,
+        {"payload, 16 MiB", kFrames,
          [&](Demo& d, std::uint32_t past) {
              for (std::uint32_t i = 0; i < readingsFilling + past; ++i) d.clockSlips.push_back(0);
          },

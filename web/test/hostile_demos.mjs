@@ -8,7 +8,7 @@ import {crc32} from './pack.mjs';
 
 const kMagicAndFormatBytes = 5;  // then the version's length, the version, the two sizes
 const kWordBytes = 4;
-export const kPayloadLimit = 32 << 20;  // a payload's inflated limit, docs/DEMO.md
+export const kPayloadLimit = 16 << 20;  // a payload's inflated limit, docs/DEMO.md
 export const kFileLimit = 4194304;      // a demo file's limit, docs/DEMO.md
 
 const sizesAt = (demo) => kMagicAndFormatBytes + 1 + demo[kMagicAndFormatBytes];
