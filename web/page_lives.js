@@ -141,11 +141,11 @@
 
   // The life the game kept last: watched, linked or downloaded.
   var kept = null;
-  Module['hollowLifeKept'] = function(bytes, score) {
+  Module['hollowLifeKept'] = function(bytes, highestScore) {
     kept = bytes;
     showKept(true);
     $('life-link').hidden = true;
-    showPanel('Your last life: score ' + Math.round(score) + '.');
+    showPanel('Your last life: highest score ' + Math.round(highestScore) + '.');
   };
   $('watch-life').addEventListener('click', function() {
     location.hash = kLinkPrefix.substring(1) + toBase64Url(kept);

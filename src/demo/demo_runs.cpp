@@ -8,6 +8,7 @@
 #include "demo/demo_playback.h"
 #include "demo/frame_checksum.h"
 #include "director/dungeon_master.h"
+#include "director/life_high_score.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 #include "shell/stop_signals.h"
@@ -79,6 +80,7 @@ int runDemo(const std::string& path, DemoView view) {
     std::size_t nextCheckpoint = 0;
     std::uint32_t played = 0;
     bool cutSaid = false;
+    LifeHighScore highScore;
     Ending ending = Ending::Whole;
     while (played < demo.frames) {
         if (playback.stopAsked() || stopSignal() != 0) {
@@ -88,6 +90,8 @@ int runDemo(const std::string& path, DemoView view) {
         if (view == DemoView::Watch && played == demo.shownFrom) playback.show();
         playback.beginFrame(played);
         const bool ran = runFrame();
+        // The life shown is the one remembered: a kept life's demo may hold lives before it.
+        if (played >= demo.shownFrom) highScore.frameRan(director);
         ++played;
         const Uint32 cut = playback.takeCutWait();
         if (cut != 0 && !cutSaid) {
@@ -130,8 +134,9 @@ int runDemo(const std::string& path, DemoView view) {
             break;
     }
     if (view == DemoView::Check)
-        std::printf("%s: final score %.0f; all %zu checkpoints held\n", path.c_str(),
-                    static_cast<double>(director.score), demo.checkpoints.size());
+        std::printf("%s: final score %.0f, highest %.0f; all %zu checkpoints held\n", path.c_str(),
+                    static_cast<double>(director.score), static_cast<double>(highScore.anyLife()),
+                    demo.checkpoints.size());
     const int status = shutdownGame();
     return stopSignal() != 0 ? status : 0;
 }

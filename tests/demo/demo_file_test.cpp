@@ -64,7 +64,8 @@ TEST_F(DemoFiles, ARecordedRunChecksWithEveryCheckpoint) {
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_TRUE(std::regex_match(
         checked.output,
-        std::regex("live\\.demo: final score 0; all [1-9][0-9]* checkpoints held\n")))
+        std::regex(
+            "live\\.demo: final score 0, highest [0-9]+; all [1-9][0-9]* checkpoints held\n")))
         << checked.output;
 }
 
@@ -130,8 +131,9 @@ TEST_F(DemoFiles, BadFilesAreRefusedWithOneLineAndStatusTwo) {
 TEST(CommittedDemo, LivesPlayedForRealHoldEveryCheckpoint) {
     const struct {
         const char* file;
+        int highest;  // the death screen takes the score away: the final one is 0
         int checkpoints;
-    } lives[] = {{"whole-life.demo", 354}, {"life-with-closing-sounds.demo", 316}};
+    } lives[] = {{"whole-life.demo", 0, 354}, {"life-with-closing-sounds.demo", 461, 316}};
     for (const auto& life : lives) {
         SCOPED_TRACE(life.file);
         const std::string path = std::string(HOLLOW_DEMOS_DIR) + "/" + life.file;
@@ -139,7 +141,8 @@ TEST(CommittedDemo, LivesPlayedForRealHoldEveryCheckpoint) {
         const ProcessResult checked = runGameProcess(dir, kHeadless, kLimitMs, {"--check", path});
         fs::remove_all(dir);
         EXPECT_EQ(checked.exitCode, 0) << checked.output;
-        EXPECT_EQ(checked.output, path + ": final score 0; all " +
+        EXPECT_EQ(checked.output, path + ": final score 0, highest " +
+                                      std::to_string(life.highest) + "; all " +
                                       std::to_string(life.checkpoints) + " checkpoints held\n");
     }
 }

@@ -45,7 +45,7 @@ const HostileRun kHostileRuns[] = {
      kNoSignal, 0, 60000, 1,
      "hollow-orchard: FILE went out of step at 05:44\\.416 \\(frame 21267\\)\n"},
     {"a checked demo of frames a day long, on the demo's clock", "long-waits.demo", "--check",
-     kNoSignal, 0, 30000, 0, "FILE: final score 0; all 0 checkpoints held\n"},
+     kNoSignal, 0, 30000, 0, "FILE: final score 0, highest 0; all 0 checkpoints held\n"},
     {"a watched demo of frames a day long, each held three seconds and said once",
      "long-waits.demo", "--play", kNoSignal, 0, 30000, 0,
      "hollow-orchard: FILE holds frame 1 for 2147483\\.647 s; it is shown for 3 s\n"},

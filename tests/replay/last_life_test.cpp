@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "demo/demo.h"
@@ -14,6 +16,13 @@
 namespace {
 const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 constexpr int kCheckLimitMs = 120000;
+
+// A score as the check prints it: rounded to a whole number.
+std::string whole(float score) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(score));
+    return text;
+}
 
 // A whole life from its committed trace, recorded as every run of the game is: the
 // life kept after its ending is seen from its own LIFE card, and the real binary
@@ -37,6 +46,7 @@ TEST(LastLife, TheLifeKeptAfterItsEndingChecksInTheGame) {
     std::uint32_t lifeCardFrame = 0;
     int lastState = -1;
     float scoreLeavingEnding = -1.0f;
+    float highestInLife = 0.0f;
     recording->beginFrame();
     runner.afterFrame = [&] {
         const DungeonMaster& director = game.director();
@@ -44,6 +54,8 @@ TEST(LastLife, TheLifeKeptAfterItsEndingChecksInTheGame) {
         recording->beginFrame();
         if (director.state == DungeonMaster::LIFE && lastState != DungeonMaster::LIFE)
             lifeCardFrame = framesRun;
+        if (director.state == DungeonMaster::LIFE)
+            highestInLife = std::max(highestInLife, director.score);
         if (lastState == DungeonMaster::ENDING && director.state != DungeonMaster::ENDING)
             scoreLeavingEnding = director.score;
         lastState = director.state;
@@ -52,6 +64,7 @@ TEST(LastLife, TheLifeKeptAfterItsEndingChecksInTheGame) {
     runner.run(replay);
     recording->uninstall();
     ASSERT_GE(scoreLeavingEnding, 0.0f) << "the trace no longer lives a whole life";
+    ASSERT_GT(highestInLife, scoreLeavingEnding) << "the trace's life no longer scores";
 
     testing::internal::CaptureStderr();
     keepRecordedRun(*recording, "");
@@ -66,7 +79,8 @@ TEST(LastLife, TheLifeKeptAfterItsEndingChecksInTheGame) {
         runGameProcess(game.workDir(), kHeadless, kCheckLimitMs, {"--check", kLastLifeFileName});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output, std::string(kLastLifeFileName) + ": final score " +
-                                std::to_string(static_cast<int>(scoreLeavingEnding)) + "; all " +
-                                std::to_string(kept.checkpoints.size()) + " checkpoints held\n");
+                                whole(scoreLeavingEnding) + ", highest " + whole(highestInLife) +
+                                "; all " + std::to_string(kept.checkpoints.size()) +
+                                " checkpoints held\n");
 }
 }  // namespace

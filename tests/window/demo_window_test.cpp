@@ -154,7 +154,7 @@ TEST_F(DemoWindow, ALifePlayedForRealChecksAndPlaysBackTheSamePictures) {
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_TRUE(std::regex_match(
         checked.output,
-        std::regex("live\\.demo: final score [0-9]+; all [1-9][0-9]* checkpoints held\n")))
+        std::regex("live\\.demo: final score [0-9]+, highest [0-9]+; all [1-9][0-9]* checkpoints held\n")))
         << checked.output;
 
     // Played back in the window: photographed as fast as the X server allows until it ends.

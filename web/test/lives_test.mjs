@@ -256,7 +256,7 @@ try {
     let offered = '';
     while (!offered && Date.now() - lifeFrom < kLifeLimitMs) {
       await tap(page);
-      offered = /^Your last life: score (-?\d+)\.$/.exec(await panelText(page));
+      offered = /^Your last life: highest score (-?\d+)\.$/.exec(await panelText(page));
     }
     check('after the life, its ending gone, the page offers it', !!offered);
     const score = offered ? offered[1] : 'none';
@@ -276,7 +276,7 @@ try {
   const kept = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
   const checked = game(['--check', file], root);
   check('the desktop\'s --check holds the page\'s life with the score the page showed',
-        checked.status === 0 && new RegExp(`: final score ${score}; all \\d+ checkpoints held$`).test(checked.stdout.trim()),
+        checked.status === 0 && new RegExp(`: final score -?\\d+, highest ${score}; all \\d+ checkpoints held$`).test(checked.stdout.trim()),
         `${checked.stdout.trim()}${checked.stderr.trim()}; page: ${score}`);
 
   // Copy a link: what the page puts on the clipboard is its address, #life= and the

@@ -51,7 +51,7 @@ try {
     await tap(page);
     presses++;
     await pause(kPressEveryMs);
-    offered = /^Your last life: score (-?\d+)\.$/.exec(await panelText(page));
+    offered = /^Your last life: highest score (-?\d+)\.$/.exec(await panelText(page));
   }
   const minutes = ((Date.now() - started) / 60000).toFixed(1);
   check('a life lived in real time is offered when its ending has gone', !!offered,
@@ -65,7 +65,7 @@ try {
   const checked = spawnSync(desktopGame, ['--check', file], {
     cwd: root, encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
   check('the desktop\'s --check holds every checkpoint of the real-time life, with the page\'s score',
-        checked.status === 0 && new RegExp(`: final score ${score}; all \\d+ checkpoints held$`).test(checked.stdout.trim()),
+        checked.status === 0 && new RegExp(`: final score -?\\d+, highest ${score}; all \\d+ checkpoints held$`).test(checked.stdout.trim()),
         `${checked.stdout.trim()}${checked.stderr.trim()}; page: ${score}`);
   check('no console errors', errors.length === 0, errors.join(' | '));
 } finally {

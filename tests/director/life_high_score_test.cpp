@@ -1,0 +1,42 @@
+#include "director/life_high_score.h"
+
+#include <gtest/gtest.h>
+
+#include "director/dungeon_master.h"
+
+namespace {
+using DM = DungeonMaster;
+
+struct Frame {
+    DM::GameState state;
+    float score;
+};
+
+// Two lives with a tutorial between: each life is remembered by its own best, the
+// death screen's zero and the tutorial's score count for nothing.
+TEST(LifeHighScore, EachLifeCountsFromItsLifeCardAndOnlyWhileItLives) {
+    const Frame frames[] = {
+        {DM::TUTORIAL, 90.0f}, {DM::MENU, 90.0f}, {DM::LIFE, 0.0f},   {DM::LIFE, 40.0f},
+        {DM::LIFE, 120.0f},    {DM::LIFE, 0.0f},  {DM::ENDING, 0.0f}, {DM::TITLE, 0.0f},
+    };
+    DM director;
+    LifeHighScore highest;
+    for (const Frame& frame : frames) {
+        director.state = frame.state;
+        director.score = frame.score;
+        highest.frameRan(director);
+    }
+    EXPECT_EQ(highest.lastLife(), 120.0f);
+    EXPECT_EQ(highest.anyLife(), 120.0f);
+
+    const Frame secondLife[] = {
+        {DM::LIFE, 0.0f}, {DM::LIFE, 30.0f}, {DM::LIFE, 0.0f}, {DM::ENDING, 0.0f}};
+    for (const Frame& frame : secondLife) {
+        director.state = frame.state;
+        director.score = frame.score;
+        highest.frameRan(director);
+    }
+    EXPECT_EQ(highest.lastLife(), 30.0f) << "a new LIFE card starts a new count";
+    EXPECT_EQ(highest.anyLife(), 120.0f);
+}
+}  // namespace
