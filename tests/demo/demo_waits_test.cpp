@@ -1,0 +1,98 @@
+// A watched playback's waits on real time, played on a virtual one: whatever a frame's
+// recorded length, no sleep is longer than a slice, the frame is held at most the
+// longest shown wait, and a stop asked for mid-wait is heard within a slice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "demo/demo_file.h"
+#include "demo/demo_playback.h"
+#include "shell/button_state.h"
+
+namespace {
+constexpr Uint32 kNever = UINT32_MAX;
+
+// Real time that passes only when the playback sleeps; the longest sleep is kept.
+class VirtualRealTime : public Clock {
+  public:
+    Uint32 ticks() override { return now; }
+    void delay(Uint32 ms) override {
+        longestSleep = std::max(longestSleep, ms);
+        now += ms;
+    }
+    Uint32 now = 0;
+    Uint32 longestSleep = 0;
+};
+
+// The window: one event, once real time has reached `at`.
+class OneEventLater : public Events {
+  public:
+    OneEventLater(const VirtualRealTime& clock, SDL_Event what, Uint32 when)
+        : realTime(clock), event(what), at(when) {}
+    int poll(SDL_Event* out) override {
+        if (sent || realTime.now < at) return 0;
+        sent = true;
+        *out = event;
+        return 1;
+    }
+    const VirtualRealTime& realTime;
+    SDL_Event event;
+    Uint32 at;
+    bool sent = false;
+};
+
+SDL_Event escapeKey() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = kQuitKey;
+    return event;
+}
+
+SDL_Event windowClosed() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    return event;
+}
+
+SDL_Event otherKey() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_F11;
+    return event;
+}
+
+TEST(DemoWaits, AFrameOfDaysIsHeldAtMostTheLongestWaitAndAStopEndsItWithinASlice) {
+    Demo demo;
+    std::string line;
+    ASSERT_TRUE(readDemoFile(HOLLOW_DEMOS_DIR "/hostile/long-waits.demo", &demo, &line)) << line;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        Uint32 at;  // real time of the event, ms after the wait began
+        bool stops;
+    } cases[] = {
+        {"nothing asked", otherKey(), kNever, false},
+        {"F11 mid-wait", otherKey(), 1000, false},
+        {"Escape mid-wait", escapeKey(), 1000, true},
+        {"the window closed mid-wait", windowClosed(), 2500, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        VirtualRealTime realTime;
+        OneEventLater window(realTime, each.event, each.at);
+        DemoPlayback playback(demo, realTime, window);
+        playback.show();
+        playback.beginFrame(0);
+        playback.ticks();  // the frame's first reading: the recorded clock leaps by days
+        EXPECT_LE(realTime.longestSleep, kWaitSliceMs);
+        EXPECT_EQ(playback.stopAsked(), each.stops);
+        if (each.stops) {
+            EXPECT_GE(realTime.now, each.at);
+            EXPECT_LE(realTime.now, each.at + kWaitSliceMs) << "the stop was heard late";
+        } else {
+            EXPECT_EQ(realTime.now, kLongestShownWaitMs) << "the frame was not held as cut";
+            EXPECT_GT(playback.takeCutWait(), kLongestShownWaitMs);
+        }
+    }
+}
+}  // namespace
