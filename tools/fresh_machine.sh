@@ -92,6 +92,8 @@ fi
 stamp="$(date +%Y%m%d-%H%M%S)"
 base="${TMPDIR:-/var/tmp}"
 root="$(mktemp -d "$base/hollow-fresh-$suite-$stamp.XXXXXX")"
+# It becomes the machine's /, which every user reads (apt's _apt, man-db's man).
+chmod 755 "$root"
 log="$base/hollow-fresh-$suite-$stamp.log"
 : >"$log"
 echo "fresh_machine: root $root"
