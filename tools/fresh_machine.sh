@@ -22,7 +22,6 @@ if [ "$(id -u)" -ne 0 ]; then
   exec sudo -- bash "$0" "$@"
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-HOLLOW_GROUPS[fresh-machine]="debootstrap debian-archive-keyring git"
 
 # The releases a root can be made of; each names its security suite RELEASE-security.
 releases="bookworm trixie"

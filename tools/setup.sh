@@ -32,6 +32,9 @@ declare -gA HOLLOW_GROUPS=(
   [clang]="clang"
   # tools/fuzz.sh: libFuzzer and the sanitizers' runtimes come with Debian's clang.
   [fuzzing]="clang libclang-rt-dev"
+  # tools/fresh_machine.sh, and the test command's last stage through it: a new
+  # Debian root and the clone of the commit in it.
+  [fresh-machine]="debootstrap debian-archive-keyring git"
   # tools/make_assets.sh, which regenerates the committed assets: fontforge and the
   # Sixtyfour font for the font, sox and oggenc for the sounds, PIL for the hands. The
   # game and its tests read the committed files, so the test command never asks for it.
