@@ -88,9 +88,25 @@ install(FILES "${PROJECT_BINARY_DIR}/packaging/hollow-orchard.6.gz" DESTINATION 
 install(FILES "${PROJECT_BINARY_DIR}/packaging/changelog.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # Lintian's overrides, each with its reason; lintian reads them only under /usr.
+# A package is checked by the lintian of the release it is built on, so a release
+# whose lintian finds more has a file of its own (lintian-overrides.RELEASE), added
+# to the common ones when the package is built there.
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  install(FILES "${_pkg}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
-          RENAME "${HOLLOW_PACKAGE}")
+  cmake_host_system_information(RESULT _release QUERY DISTRIB_VERSION_CODENAME)
+  set(_overrides "${_pkg}/lintian-overrides")
+  if(_release AND EXISTS "${_pkg}/lintian-overrides.${_release}")
+    list(APPEND _overrides "${_pkg}/lintian-overrides.${_release}")
+  endif()
+  set(_overrides_text "")
+  foreach(file IN LISTS _overrides)
+    file(READ "${file}" _text)
+    string(APPEND _overrides_text "${_text}")
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_overrides})
+  file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/packaging/lintian-overrides"
+       CONTENT "${_overrides_text}" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/packaging/lintian-overrides"
+          DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME "${HOLLOW_PACKAGE}")
 endif()
 
 # cpack -G DEB in the build folder makes the package; packaging/build-deb.sh

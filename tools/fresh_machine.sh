@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Proves the README's promise on a machine where nothing was installed by hand:
-# makes a new Debian 12 root (debootstrap minbase, from the mirror this machine's
-# own apt sources name), clones the current commit into it, and runs COMMAND
-# there as root with a clean environment.
+# makes a new Debian root (debootstrap minbase, from the mirror this machine's own
+# apt sources name), clones the current commit into it, and runs COMMAND there as
+# root with a clean environment.
 #
-#   bash tools/fresh_machine.sh [--keep] [COMMAND]    (default: CI=true bash .ci/run)
+#   bash tools/fresh_machine.sh [--keep] [RELEASE] [COMMAND]
+#
+# RELEASE is bookworm (Debian 12) or trixie (Debian 13), by default this machine's
+# own; COMMAND is by default CI=true bash .ci/run. A first word that is not a
+# release is the command. The same archive serves every release: a release this
+# machine's sources do not name comes from the mirror they name for its own
+# (and its security updates from the one for its own security suite). Bookworm's
+# debootstrap and debian-archive-keyring make a trixie root as well.
 #
 # Prints where its log is and exits with COMMAND's status. The mounts it makes are
 # taken down whatever happens; the root is removed afterwards (unless --keep), but
@@ -15,15 +22,32 @@ if [ "$(id -u)" -ne 0 ]; then
   exec sudo -- bash "$0" "$@"
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-HOLLOW_GROUPS[fresh-machine]="debootstrap debian-archive-keyring git"
+
+# The releases a root can be made of; each names its security suite RELEASE-security.
+releases="bookworm trixie"
+usage() {
+  echo "usage: bash tools/fresh_machine.sh [--keep] [$(echo "$releases" | tr ' ' '|')] [COMMAND]" >&2
+  exit 2
+}
+is_release() { case " $releases " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
+host_release="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
 
 keep=0
 if [ "${1:-}" = --keep ]; then
   keep=1
   shift
 fi
+suite="$host_release"
+if [ "$#" -gt 0 ] && is_release "$1"; then
+  suite="$1"
+  shift
+fi
+[ "$#" -le 1 ] || usage
 command="${1:-CI=true bash .ci/run}"
-suite="bookworm"
+is_release "$suite" || {
+  echo "fresh_machine: this machine is Debian \"$host_release\"; name a release to make" >&2
+  usage
+}
 # What the clean environment inside holds, and nothing else.
 inside_path="/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 inside_repo="/root/hollow-orchard"
@@ -50,17 +74,26 @@ host_mirror() {
     }' "$file"
   done
 }
-mirror="$(host_mirror "$suite" | head -n 1)"
-security="$(host_mirror "$suite-security" | head -n 1)"
+# A suite the sources do not name: the archive of the machine's own.
+suite_mirror() {  # SUITE HOST-SUITE
+  local uri
+  uri="$(host_mirror "$1")"
+  [ -n "$uri" ] || uri="$(host_mirror "$2")"
+  echo "${uri%%$'\n'*}"
+}
+mirror="$(suite_mirror "$suite" "$host_release")"
+security="$(suite_mirror "$suite-security" "$host_release-security")"
 if [ -z "$mirror" ]; then
-  echo "fresh_machine: this machine's apt sources name no mirror for Debian $suite" >&2
+  echo "fresh_machine: this machine's apt sources name no Debian mirror for $suite or $host_release" >&2
   exit 2
 fi
 
 stamp="$(date +%Y%m%d-%H%M%S)"
 base="${TMPDIR:-/var/tmp}"
-root="$(mktemp -d "$base/hollow-fresh-$stamp.XXXXXX")"
-log="$base/hollow-fresh-$stamp.log"
+root="$(mktemp -d "$base/hollow-fresh-$suite-$stamp.XXXXXX")"
+# It becomes the machine's /, which every user reads (apt's _apt, man-db's man).
+chmod 755 "$root"
+log="$base/hollow-fresh-$suite-$stamp.log"
 : >"$log"
 echo "fresh_machine: root $root"
 echo "fresh_machine: log  $log"
@@ -102,7 +135,7 @@ mount_inside() {  # TARGET MOUNT-ARGUMENTS...
 }
 
 started=$SECONDS
-echo "fresh_machine: debootstrap --variant=minbase $suite from this machine's mirror" | tee -a "$log"
+echo "fresh_machine: debootstrap --variant=minbase $suite from $mirror" | tee -a "$log"
 if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >>"$log" 2>&1; then
   echo "fresh_machine: debootstrap failed (see the log)" >&2
   exit 1

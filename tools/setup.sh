@@ -9,8 +9,9 @@ set -euo pipefail
 
 HOLLOW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Package groups, one per job (Debian 12 names; groups may share packages). A
-# script whose job needs more adds its own group before asking for it:
+# Package groups, one per job (names that Debian 12 and 13 both have; groups may
+# share packages). A script whose job needs more adds its own group before asking
+# for it:
 #   HOLLOW_GROUPS[web]="emscripten nodejs"; hollow_setup playing web
 declare -gA HOLLOW_GROUPS=(
   # Build and run the game (tools/play.sh).
@@ -27,8 +28,13 @@ declare -gA HOLLOW_GROUPS=(
   # The .deb: cpack's DEB generator runs file and dpkg-shlibdeps; dpkg-buildflags
   # gives the hardening flags; the metadata and the package are checked.
   [packaging]="dpkg-dev file lintian desktop-file-utils appstream"
+  # The second compiler: test.sh builds everything with clang too (tools/test.d/15-clang.sh).
+  [clang]="clang"
   # tools/fuzz.sh: libFuzzer and the sanitizers' runtimes come with Debian's clang.
   [fuzzing]="clang libclang-rt-dev"
+  # tools/fresh_machine.sh, and the test command's last stage through it: a new
+  # Debian root and the clone of the commit in it.
+  [fresh-machine]="debootstrap debian-archive-keyring git"
   # tools/make_assets.sh, which regenerates the committed assets: fontforge and the
   # Sixtyfour font for the font, sox and oggenc for the sounds, PIL for the hands. The
   # game and its tests read the committed files, so the test command never asks for it.

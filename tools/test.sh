@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # The same run whatever the caller's shell exported.
 hollow_clean_environment
 # Everything the stages in tools/test.d use too, so they find nothing missing.
-hollow_setup playing testing packaging fuzzing
+hollow_setup playing testing packaging clang fuzzing fresh-machine
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 build="$HOLLOW_ROOT/build-tests"

@@ -143,16 +143,15 @@ TEST_P(BrokenAsset, StopsWithItsLoadersErrorOrStillRuns) {
         EXPECT_TRUE(ended.exited) << "killed by signal " << ended.signal << "\n" << ended.output;
         EXPECT_EQ(ended.exitCode, 255) << ended.output;
         ASSERT_FALSE(errors.empty()) << "no ERROR line in the log:\n" << readFile(log);
-        EXPECT_EQ(errors.front().rfind(expected, 0), 0u)
-            << "first ERROR line: " << errors.front() << "\nexpected it to begin: " << expected;
-        if (fault.kind == Kind::Missing) {
-            EXPECT_EQ(errors.front(), missingFileError(*fault.file));
-        }
+        const testing::AssertionResult loaderLine =
+            fault.kind == Kind::Missing ? isMissingFileError(errors.front(), *fault.file)
+                                        : isLoaderError(errors.front(), *fault.file);
+        EXPECT_TRUE(loaderLine) << "first ERROR line";
         ASSERT_GE(errors.size(), 3u) << readFile(log);
         EXPECT_EQ(errors[errors.size() - 2], startupStageError(*fault.file));
         EXPECT_EQ(errors.back(), kDirectorFailedError);
         EXPECT_FALSE(sanitizerSpoke(ended.output)) << ended.output;
-        result = ended.exited && ended.exitCode == 255 && errors.front().rfind(expected, 0) == 0
+        result = ended.exited && ended.exitCode == 255 && loaderLine
                      ? "exit 255, " + errors.front().substr(7, errors.front().find('(') - 7)
                      : "FAILED";
     }

@@ -1,5 +1,5 @@
-// Any one file of the manifest missing stops start-up with its loader's whole
-// line, the stage that gave up, then the director's last word. The same table
+// Any one file of the manifest missing stops start-up with its loader's line
+// (SDL's reason naming the file), the stage that gave up, then the director's last word. The same table
 // drives the real-process fault matrix (tests/reliability), which adds the
 // empty, garbage and half files.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ TEST_P(MissingAsset, FailsStartUpWithItsLoadersLineThenTheStageThenTheDirector) 
     EXPECT_EQ(game.bootResult(), -1);
     const std::vector<std::string> errors = linesStartingWith(game.logText(), "ERROR");
     ASSERT_GE(errors.size(), 3u) << game.logText();
-    EXPECT_EQ(errors.front(), missingFileError(file));
+    EXPECT_TRUE(isMissingFileError(errors.front(), file));
     EXPECT_EQ(errors[errors.size() - 2], startupStageError(file));
     EXPECT_EQ(errors.back(), kDirectorFailedError);
 }

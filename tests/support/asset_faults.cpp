@@ -24,8 +24,38 @@ std::string loaderError(const AssetFile& file) {
     return "";
 }
 
-std::string missingFileError(const AssetFile& file) {
-    return loaderError(file) + "Couldn't open assets/" + file.path + ")!";
+namespace {
+constexpr const char* kLoaderErrorEnd = ")!";
+
+// SDL's reason in a loader's line, or why the line is not one.
+testing::AssertionResult loaderReason(const std::string& line, const AssetFile& file,
+                                      std::string& reason) {
+    const std::string start = loaderError(file);
+    const std::string end = kLoaderErrorEnd;
+    if (start.empty()) return testing::AssertionFailure() << file.path << " has no loader line";
+    if (line.size() < start.size() + end.size() || line.compare(0, start.size(), start) != 0 ||
+        line.compare(line.size() - end.size(), end.size(), end) != 0)
+        return testing::AssertionFailure()
+               << "\"" << line << "\" is not \"" << start << "<SDL's reason>" << end << "\"";
+    reason = line.substr(start.size(), line.size() - start.size() - end.size());
+    if (reason.empty()) return testing::AssertionFailure() << "\"" << line << "\" gives no reason";
+    return testing::AssertionSuccess();
+}
+}  // namespace
+
+testing::AssertionResult isLoaderError(const std::string& line, const AssetFile& file) {
+    std::string reason;
+    return loaderReason(line, file, reason);
+}
+
+testing::AssertionResult isMissingFileError(const std::string& line, const AssetFile& file) {
+    std::string reason;
+    testing::AssertionResult holds = loaderReason(line, file, reason);
+    if (!holds) return holds;
+    const std::string path = std::string("assets/") + file.path;
+    if (reason.find(path) == std::string::npos)
+        return testing::AssertionFailure() << "\"" << line << "\": the reason does not name " << path;
+    return testing::AssertionSuccess();
 }
 
 std::string startupStageError(const AssetFile& file) {

@@ -62,7 +62,7 @@ group() { hollow_group_packages "$@" | words; }
 
 playing="$(group playing)"
 # Everything of the other groups that playing does not need itself.
-tools_only="$(comm -23 <(group testing benchmarking packaging fuzzing assets) <(echo "$playing"))"
+tools_only="$(comm -23 <(group testing benchmarking packaging clang fuzzing fresh-machine assets) <(echo "$playing"))"
 bare=""
 with_playing="$(echo $playing)"
 
@@ -81,12 +81,12 @@ while read -r script needs; do
   check "$script would install nothing already there" \
     test -z "$(comm -12 <(echo "$wanted") <(echo "$playing"))"
 done <<'EOF'
-test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-dev
+test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-dev debootstrap debian-archive-keyring git
 bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
 make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
 EOF
 # The assets' tools are only for regenerating them: the test command leaves them out.
-assets_only="$(comm -23 <(group assets) <(group playing testing packaging fuzzing))"
+assets_only="$(comm -23 <(group assets) <(group playing testing packaging clang fuzzing fresh-machine))"
 check "test.sh would install none of the assets' tools" \
   test -z "$(comm -12 <(would_install "$with_playing" test.sh) <(echo "$assets_only"))"
 check "a dry run neither updates nor installs" test ! -s "$calls"

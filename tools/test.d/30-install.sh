@@ -95,7 +95,15 @@ check "the package's version is the changelog's newest" \
 is_manual() { gzip -dc "$1" | grep '^\.TH HOLLOW-ORCHARD 6' >/dev/null; }
 check "manual page installed" is_manual "$s/share/man/man6/hollow-orchard.6.gz"
 check "desktop entry valid" quiet desktop-file-validate "$s/share/applications/$id.desktop"
-check "metainfo valid" quiet appstreamcli validate --no-net "$s/share/metainfo/$id.metainfo.xml"
+# Debian 13's AppStream (1.0) warns that the metainfo names no homepage, and the project
+# has no web address yet (packaging/README.md): that one tag is lowered there, as the
+# release's lintian overrides say. Debian 12's (0.16) has no such tag and refuses to
+# lower a tag it does not know.
+appstream_lowered=()
+[ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ] &&
+  appstream_lowered=(--override=url-homepage-missing=info)
+check "metainfo valid" quiet appstreamcli validate --no-net "${appstream_lowered[@]}" \
+  "$s/share/metainfo/$id.metainfo.xml"
 check "48x48 icon" is_png_of "$s/share/icons/hicolor/48x48/apps/$id.png" 48x48
 check "128x128 icon" is_png_of "$s/share/icons/hicolor/128x128/apps/$id.png" 128x128
 check "scalable icon" grep -q '<svg' "$s/share/icons/hicolor/scalable/apps/$id.svg"
