@@ -69,9 +69,13 @@ std::vector<Uint8> readAll(SDL_RWops* stream) {
     for (;;) {
         const std::size_t had = bytes.size();
         bytes.resize(had + kReadSlice);
-        const size_t read = SDL_RWread(stream, bytes.data() + had, 1, kReadSlice);
-        bytes.resize(had + read);
-        if (read == 0) return bytes;
+        // A count of int in SDL 1.2's streams (-1 for an error), of size_t in Emscripten's.
+        const auto read = SDL_RWread(stream, bytes.data() + had, 1, static_cast<int>(kReadSlice));
+        if (read <= 0) {
+            bytes.resize(had);
+            return bytes;
+        }
+        bytes.resize(had + static_cast<std::size_t>(read));
     }
 }
 }  // namespace
