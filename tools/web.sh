@@ -36,17 +36,23 @@ hollow_web_env() {
   export EMSDK_PYTHON=/usr/bin/python3
 }
 
-# hollow_web_build [extra cmake arguments...]: the site and its zip.
-hollow_web_build() {
+# hollow_web_configure [extra cmake arguments...]: the build folder configured. An
+# Emscripten the build is not proven on gets web/web.cmake's one line, on standard error.
+hollow_web_configure() {
   hollow_web_env
   mkdir -p "$HOLLOW_WEB_BUILD"
   local log="$HOLLOW_WEB_BUILD/configure.log"  # emcmake says what it runs: shown on failure only
   if ! emcmake cmake -S "$HOLLOW_ROOT" -B "$HOLLOW_WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
       -DHOLLOW_TESTS=OFF -DHOLLOW_WERROR=ON -DHOLLOW_WEB_TESTS=OFF "$@" >"$log" 2>&1; then
-    # Another Emscripten than the one the mends are made for: web/web.cmake's one line.
-    grep -o 'The browser build is made for Emscripten .*' "$log" >&2 || cat "$log"
+    cat "$log" >&2
     return 1
   fi
+  grep -o 'The browser build is proven on Emscripten .*' "$log" >&2 || true
+}
+
+# hollow_web_build [extra cmake arguments...]: the site and its zip.
+hollow_web_build() {
+  hollow_web_configure "$@"
   cmake --build "$HOLLOW_WEB_BUILD" -j "$(nproc)"
   local zip="$HOLLOW_WEB_BUILD/hollow-orchard-web.zip"
   rm -f "$zip"

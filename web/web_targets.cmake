@@ -59,19 +59,25 @@ endif()
 # The desktop's rand, so a seed deals the same life in the browser.
 target_sources(hollow_orchard PRIVATE ${HOLLOW_WEB_DIR}/glibc_rand.cpp)
 
-# The game's surfaces in the wasm's memory (web/surfaces/): SDL's surface calls made,
-# filled, blitted and converted there, in place of the emulation's canvas per surface;
-# only the window reaches the page's canvas, once a flip. The floor page keeps the
-# emulation's own.
+# The game's SDL in the wasm: its surfaces in the wasm's memory (web/surfaces/: SDL's
+# surface calls made, filled, blitted and converted there; only the window reaches the
+# page's canvas, once a flip), and the rest of what it calls of SDL, SDL_mixer and SDL_ttf
+# (web/sdl/: events, the clock, files, the mixer, fonts), with their JS libraries
+# (web.cmake).
 set(surfaces ${HOLLOW_WEB_DIR}/surfaces)
+set(sdl ${HOLLOW_WEB_DIR}/sdl)
 target_sources(hollow_orchard PRIVATE ${surfaces}/surface_store.cpp ${surfaces}/surface_draw.cpp
-  ${surfaces}/window.cpp ${surfaces}/images.cpp ${surfaces}/text.cpp)
-target_link_options(hollow_orchard PUBLIC "SHELL:--js-library ${surfaces}/surfaces.js")
-set_property(TARGET hollow_orchard APPEND PROPERTY INTERFACE_LINK_DEPENDS ${surfaces}/surfaces.js)
+  ${surfaces}/window.cpp ${surfaces}/images.cpp ${surfaces}/text.cpp
+  ${sdl}/core.cpp ${sdl}/events.cpp ${sdl}/files.cpp ${sdl}/mixer.cpp ${sdl}/fonts.cpp)
+target_include_directories(hollow_orchard PRIVATE ${sdl})
 
-# Test and figures only: the floor page (web/bench/floor.cpp).
+# Test and figures only: the floor page (web/bench/floor.cpp), the least an Emscripten SDL
+# 1.2 program does, on Emscripten's SDL emulation itself; it sleeps as the game does.
 if(HOLLOW_WEB_TESTS)
   add_executable(web_floor ${HOLLOW_WEB_DIR}/bench/floor.cpp)
-  target_link_libraries(web_floor PRIVATE PkgConfig::SDL1)
-  target_link_options(web_floor PRIVATE "SHELL:--pre-js ${HOLLOW_WEB_DIR}/bench/floor_pre.js")
+  target_compile_options(web_floor PRIVATE -sUSE_SDL=1)
+  target_link_options(web_floor PRIVATE -sUSE_SDL=1 -sASYNCIFY=1 -sALLOW_MEMORY_GROWTH=1
+    -sMINIFY_HTML=0 "SHELL:--js-library ${sdl}/sleep.js"
+    "SHELL:--pre-js ${HOLLOW_WEB_DIR}/bench/floor_pre.js")
+  set_property(TARGET web_floor APPEND PROPERTY LINK_DEPENDS ${sdl}/sleep.js)
 endif()

@@ -24,7 +24,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-extern "C" int hollow_sounds_decoding();  // web/sdl_mends.js
+extern "C" int hollow_sounds_decoding();  // web/sdl/sound.js
 #endif
 
 #include "replay/replay.h"

@@ -5,11 +5,11 @@
 # (title, clock, touch, Escape and the offer of a new game, the log in the console); a
 # site with an asset missing; the site around the game (the picture's size while
 # playing, the phone's page, its Content-Security-Policy, offline, a cache per site and
-# its hash check, the pack's checks, the mends' start-up checks); lives kept as demos
+# its hash check, the pack's checks); lives kept as demos
 # both ways (a life played in the page holds in the desktop's --check, a desktop life
 # plays in the page, links, files and the desktop's refusals, strangers' demos: a file
 # of deflated zeros, a LIFE card a million frames in; a whole life lived in real time
-# holds in --check too); another Emscripten refused.
+# holds in --check too); another Emscripten named as unproven.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
@@ -34,14 +34,14 @@ for demo in "$HOLLOW_ROOT"/tests/demos/*.demo; do
 done
 
 failed=0
-# Another Emscripten than the one the mends are made for: refused at configure, in one
-# line naming both versions.
-refused="$(HOLLOW_WEB_BUILD="$HOLLOW_WEB_BUILD/other-emscripten" \
-  hollow_web_build -DEMSCRIPTEN_VERSION=3.1.99 2>&1)" && refused=""
-if [[ "$refused" == "The browser build is made for Emscripten 3.1.6, not 3.1.99: "* ]]; then
-  echo "PASS: another Emscripten is refused ($refused)"
+# Another Emscripten than those the browser build is proven on: configured, with one
+# line naming them and what to do.
+warned="$(HOLLOW_WEB_BUILD="$HOLLOW_WEB_BUILD/other-emscripten" \
+  hollow_web_configure -DEMSCRIPTEN_VERSION=3.1.99 2>&1 >/dev/null)" || warned="(not configured) $warned"
+if [[ "$warned" == "The browser build is proven on Emscripten 3.1.6 (Debian 12) and 3.1.69 (Debian 13), not 3.1.99: "* ]]; then
+  echo "PASS: another Emscripten is named as unproven ($warned)"
 else
-  echo "FAIL: another Emscripten is not refused as it should be: $refused"
+  echo "FAIL: another Emscripten is not named as unproven as it should be: $warned"
   failed=1
 fi
 rm -rf "$HOLLOW_WEB_BUILD/other-emscripten"
@@ -56,7 +56,7 @@ once_more_on_failure() {
 }
 
 # The page's sleeps keep the frames' length on timers that wake late (a virtual clock).
-node "$HOLLOW_WEB_BUILD/node/sleep_test.mjs" "$HOLLOW_ROOT/web/sdl_mends.js" || failed=1
+node "$HOLLOW_WEB_BUILD/node/sleep_test.mjs" "$HOLLOW_ROOT/web/sdl/sleep.js" || failed=1
 once_more_on_failure node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" || failed=1
 # A whole life in real time is six minutes of mostly waiting: it runs beside the rest,
 # which its waits on the game's own pictures allow; its lines follow theirs.

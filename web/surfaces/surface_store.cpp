@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-using namespace web_surfaces;
+#include "web_sdl.h"
 
-// The text SDL_GetError gives next (web/surfaces/surfaces.js).
-extern "C" void hollow_set_error(const char* message);
+using namespace web_surfaces;
 
 namespace {
 // A mask's shift (its lowest bit) and loss (8 less its width), as SDL 1.2 fills them in.
@@ -51,7 +50,7 @@ Uint32 convertPixel(Uint32 pixel, const SDL_PixelFormat* from, const SDL_PixelFo
 }
 
 void setError(const char* message) {
-    hollow_set_error(message);
+    web_sdl::setError(message);
 }
 
 }  // namespace web_surfaces

@@ -1,14 +1,14 @@
 // Text on the browser's surfaces: the page's canvas draws the glyphs (the font's
 // outlines are the browser's to rasterise), the pixels land in the wasm's memory.
-#include "SDL_ttf.h"
+#include "ttf_font.h"
 #include "surface_store.h"
 
 using namespace web_surfaces;
 
 extern "C" {
-// web/surfaces/surfaces.js: writes `ink` where the font covers a pixel, `paper` elsewhere.
-void hollow_draw_text(TTF_Font* font, const char* text, void* pixels, int width, int height,
-                      Uint32 ink, Uint32 paper);
+// web/sdl/fonts.js: writes `ink` where the font covers a pixel, `paper` elsewhere.
+void hollow_draw_text(int face, int size, int ascent, const char* text, void* pixels, int width,
+                      int height, Uint32 ink, Uint32 paper);
 }
 
 namespace {
@@ -26,8 +26,8 @@ SDL_Surface* renderText(TTF_Font* font, const char* text, SDL_Color ink, const S
                              static_cast<Uint8>(kOpaque - ink.b), 0};
     const SDL_Color& background = paper != nullptr ? *paper : clear;
     const Uint32 paperPixel = SDL_MapRGB(surface->format, background.r, background.g, background.b);
-    hollow_draw_text(font, text, surface->pixels, surface->w, surface->h,
-                     SDL_MapRGB(surface->format, ink.r, ink.g, ink.b), paperPixel);
+    hollow_draw_text(font->face, font->size, font->ascent, text, surface->pixels, surface->w,
+                     surface->h, SDL_MapRGB(surface->format, ink.r, ink.g, ink.b), paperPixel);
     if (paper == nullptr) SDL_SetColorKey(surface, SDL_SRCCOLORKEY, paperPixel);
     return surface;
 }

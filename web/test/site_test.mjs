@@ -2,8 +2,7 @@
 // a phone's to a large monitor's; the phone's page (turn it, fullscreen); its
 // Content-Security-Policy; offline after one visit, a new build replacing the old cache,
 // two sites on one origin keeping theirs, a file not the build's refused; the assets'
-// pack checked; the page stopping with a message where the emulation lacks what a mend
-// needs.
+// pack checked.
 //
 //   node site_test.mjs SITE REPO
 //
@@ -348,30 +347,6 @@ try {
     }
     await faulty.close();
 
-    // --- an emulation without what a mend relies on ---------------------------------
-    // The built script changed as another Emscripten's could differ: a function renamed,
-    // a field its player reads under another name.
-    fs.writeFileSync(path.join(copy, 'assets.pack'), good);
-    const script = path.join(copy, 'hollow-orchard.js');
-    const source = fs.readFileSync(script, 'utf8');
-    const kOtherEmulations = [
-      {find: '},playWebAudio:function(', put: '},playSoundOnTheWeb:function(',
-       says: 'SDL emulation has no SDL.playWebAudio,'},
-      {find: 'var webAudio=audio.resource.webAudio;', put: 'var webAudio=audio.source.webAudio;',
-       says: 'SDL emulation has no SDL.playWebAudio reading audio.resource.webAudio,'},
-    ];
-    const lacking = await serve(copy);
-    for (const other of kOtherEmulations) {
-      const parts = source.split(other.find);
-      check(`the built script has "${other.find}" once`, parts.length === 2);
-      fs.writeFileSync(script, parts.join(other.put));
-      const page = await openPage(browser, lacking.url, {width: 1024, height: 640}, []);
-      const message = await until('a notice', () => noticeText(page), kBeginLimitMs).catch(() => '');
-      check(`an emulation without what a mend needs stops the page, named (${other.says})`,
-            message.includes(other.says), message);
-      await page.close();
-    }
-    await lacking.close();
     fs.rmSync(copy, {recursive: true, force: true});
   }
 } finally {

@@ -3,20 +3,21 @@
 // it counts by frames (the title card's typing) keeps the desktop's pace only if those
 // frames keep its length. Played on a virtual clock: no wall time.
 //
-//   node sleep_test.mjs SDL_MENDS.js
+//   node sleep_test.mjs SLEEP.js        (web/sdl/sleep.js)
 import fs from 'node:fs';
 import vm from 'node:vm';
 
-const [mendsFile] = process.argv.slice(2);
+const [libraryFile] = process.argv.slice(2);
 const kSleeps = 3000;
 const kToleranceMs = 0.02;
 
-// The mends as the linker sees them: one object of definitions.
-function loadMends() {
-  let mends = null;
-  const context = vm.createContext({LibraryManager: {library: {}}, mergeInto: (_, definitions) => { mends = definitions; }});
-  vm.runInContext(fs.readFileSync(mendsFile, 'utf8'), context);
-  return {mends, context};
+// The library as the linker sees it: one object of definitions, its $NAME ones globals.
+function loadLibrary() {
+  let library = null;
+  const context = vm.createContext({LibraryManager: {library: {}}, mergeInto: (_, definitions) => { library = definitions; }});
+  vm.runInContext(fs.readFileSync(libraryFile, 'utf8'), context);
+  for (const [name, value] of Object.entries(library)) if (name.startsWith('$')) context[name.slice(1)] = value;
+  return {library, context};
 }
 
 // A repeatable stream of numbers in [0, 1).
@@ -30,12 +31,11 @@ function numbers(seed) {
 // Sleeps of 10 to 16 ms, as a frame's spare time runs; each timer fires after the whole
 // milliseconds it was given plus LATENESS(random). Returns the mean of slept minus asked.
 function meanOvershoot(lateness) {
-  const {mends, context} = loadMends();
+  const {library, context} = loadLibrary();
   const random = numbers(7);
   let now = 0;
   let timer = null;
   Object.assign(context, {
-    SDL: {},
     performance: {now: () => now},
     Asyncify: {handleSleep: (sleep) => sleep(() => {})},
     safeSetTimeout: (wake, ms) => { timer = {wake, at: now + Math.trunc(ms) + lateness(random)}; },
@@ -44,7 +44,7 @@ function meanOvershoot(lateness) {
   for (let i = 0; i < kSleeps; i++) {
     const asked = 10 + Math.floor(random() * 7);
     const start = now;
-    mends.SDL_Delay(asked);
+    library.SDL_Delay(asked);
     now = timer.at;
     timer.wake();
     over += now - start - asked;

@@ -1,0 +1,227 @@
+// The browser's SDL_mixer channels and SDL event queue (web/sdl/mixer.cpp, events.cpp),
+// built here against the desktop's SDL headers with a page of the test's own in place of
+// web/sdl/sound.js and keys.js: the page only plays and reports, so what the game hears
+// of a sound's end, and which keys it gets, is decided in those files.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "SDL.h"
+#include "SDL_mixer.h"
+#include "web_sdl.h"
+
+namespace {
+struct FakePage {
+    std::deque<int> keys;  // DOM key codes, negative for a release
+    std::deque<int> ends;  // channels whose sound the page says ended
+    std::vector<int> stopped;
+    int sounds = 0;
+};
+FakePage page;
+std::vector<int> finished;
+void heardFinished(int channel) {
+    finished.push_back(channel);
+}
+}  // namespace
+
+namespace web_sdl {
+void setError(const std::string&) {}
+}  // namespace web_sdl
+
+extern "C" {
+int hollow_next_key() {
+    if (page.keys.empty()) return 0;
+    const int key = page.keys.front();
+    page.keys.pop_front();
+    return key;
+}
+void hollow_sound_open(int, int) {}
+int hollow_sound_decode(const void*, int, Uint32*, int) {
+    return ++page.sounds;
+}
+void hollow_sound_free(int) {}
+void hollow_sound_play(int, int, int) {}
+void hollow_sound_stop(int channel) {
+    page.stopped.push_back(channel);
+}
+int hollow_sound_next_end() {
+    if (page.ends.empty()) return -1;
+    const int channel = page.ends.front();
+    page.ends.pop_front();
+    return channel;
+}
+}
+
+namespace {
+// A stream of no bytes: the page decodes, so the chunk's bytes do not matter here.
+int readNothing(SDL_RWops*, void*, int, int) {
+    return 0;
+}
+
+class WebMixer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024), 0);
+        Mix_ChannelFinished(heardFinished);
+        a = load();
+        b = load();
+    }
+    static Mix_Chunk* load() {
+        SDL_RWops stream{};
+        stream.read = readNothing;
+        return Mix_LoadWAV_RW(&stream, 0);
+    }
+    Mix_Chunk* a = nullptr;
+    Mix_Chunk* b = nullptr;
+};
+
+// What the game hears, step by step, as SDL_mixer tells it.
+struct Step {
+    enum What { Play, Halt, PageEnds, Poll, Free } what;
+    int channel;
+    int returns;  // Play: the channel given
+};
+struct ChannelCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<int> finished;
+    std::vector<int> playing;  // Mix_Playing of channels 0 to 3 at the end
+};
+
+TEST_F(WebMixer, TellsOfEveryEndOnceAsSdlMixerDoes) {
+    const ChannelCase cases[] = {
+        {"a sound that ends by itself is told at the next look, once",
+         {{Step::Play, -1, 0}, {Step::PageEnds, 0, 0}, {Step::Poll, 0, 0}, {Step::Poll, 0, 0}},
+         {0},
+         {0, 0, 0, 0}},
+        {"an end the page reports for a channel already quiet is not told",
+         {{Step::Play, 1, 1}, {Step::Halt, 1, 0}, {Step::PageEnds, 1, 0}, {Step::Poll, 0, 0}},
+         {1},
+         {0, 0, 0, 0}},
+        {"halting a quiet channel tells nothing",
+         {{Step::Halt, 2, 0}, {Step::Halt, -1, 0}},
+         {},
+         {0, 0, 0, 0}},
+        {"a sound cut off by the next on its channel is told",
+         {{Step::Play, 3, 3}, {Step::Play, 3, 3}},
+         {3},
+         {0, 0, 0, 1}},
+        {"an end reported before the next play on that channel is told before it, not as a cut",
+         {{Step::Play, 3, 3}, {Step::PageEnds, 3, 0}, {Step::Play, 3, 3}},
+         {3},
+         {0, 0, 0, 1}},
+        {"the first free channel is taken",
+         {{Step::Play, -1, 0}, {Step::Play, -1, 1}, {Step::Halt, 0, 0}, {Step::Play, -1, 0}},
+         {0},
+         {1, 1, 0, 0}},
+        {"halting every channel tells each that played",
+         {{Step::Play, 0, 0}, {Step::Play, 2, 2}, {Step::Halt, -1, 0}},
+         {0, 2},
+         {0, 0, 0, 0}},
+        {"a freed chunk's channel goes quiet untold; another chunk's plays on",
+         {{Step::Play, 0, 0}, {Step::Play, 1, 1}, {Step::Free, 0, 0}},
+         {},
+         {0, 1, 0, 0}},
+    };
+    for (const ChannelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mix_HaltChannel(-1);
+        finished.clear();
+        for (const Step& step : c.steps) {
+            switch (step.what) {
+                case Step::Play: {
+                    Mix_Chunk* chunk = step.channel == 1 ? b : a;
+                    EXPECT_EQ(Mix_PlayChannelTimed(step.channel, chunk, 0, -1), step.returns);
+                    break;
+                }
+                case Step::Halt:
+                    Mix_HaltChannel(step.channel);
+                    break;
+                case Step::PageEnds:
+                    page.ends.push_back(step.channel);
+                    break;
+                case Step::Poll: {
+                    SDL_Event event;
+                    SDL_PollEvent(&event);
+                    break;
+                }
+                case Step::Free:
+                    Mix_FreeChunk(a);
+                    a = load();
+                    break;
+            }
+        }
+        EXPECT_EQ(finished, c.finished);
+        for (int channel = 0; channel < static_cast<int>(c.playing.size()); ++channel)
+            EXPECT_EQ(Mix_Playing(channel), c.playing[channel]) << "channel " << channel;
+    }
+}
+
+TEST_F(WebMixer, NoChannelLeftGivesMinusOne) {
+    for (int channel = 0; channel < MIX_CHANNELS; ++channel)
+        ASSERT_EQ(Mix_PlayChannelTimed(-1, a, 0, -1), channel);
+    EXPECT_EQ(Mix_PlayChannelTimed(-1, a, 0, -1), -1);
+    EXPECT_EQ(Mix_Playing(-1), MIX_CHANNELS);
+}
+
+// SDL_Quit silences every sound without a word; closing the mixer halts them, told.
+TEST_F(WebMixer, QuitSilencesAndClosingHalts) {
+    Mix_PlayChannelTimed(0, a, 0, -1);
+    web_sdl::silenceSounds();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(finished.empty());
+    Mix_PlayChannelTimed(1, a, 0, -1);
+    Mix_CloseAudio();
+    EXPECT_EQ(finished, std::vector<int>{1});
+    EXPECT_EQ(page.stopped, (std::vector<int>{0, 1}));
+}
+
+SDLKey polledKey(int domCode, Uint8* type) {
+    page.keys.push_back(domCode);
+    SDL_Event event{};
+    EXPECT_EQ(SDL_PollEvent(&event), 1);
+    *type = event.type;
+    return event.key.keysym.sym;
+}
+
+// The DOM's key codes as SDL names the keys; codes that are also an SDL letter's stay
+// unknown, or F9 and F11 would press the button.
+TEST(WebEvents, PageKeysAreSdlKeys) {
+    const struct {
+        int domCode;
+        SDLKey key;
+    } cases[] = {
+        {'X', SDLK_x},       {'Z', SDLK_z},       {'A', SDLK_a},           {'0', SDLK_0},
+        {27, SDLK_ESCAPE},   {13, SDLK_RETURN},   {32, SDLK_SPACE},        {120, SDLK_UNKNOWN},
+        {122, SDLK_UNKNOWN}, {112, SDLK_UNKNOWN}, {37, SDLK_UNKNOWN},
+    };
+    for (const auto& c : cases) {
+        Uint8 type = 0;
+        EXPECT_EQ(polledKey(c.domCode, &type), c.key) << "DOM code " << c.domCode;
+        EXPECT_EQ(type, SDL_KEYDOWN);
+        EXPECT_EQ(polledKey(-c.domCode, &type), c.key) << "DOM code " << c.domCode << " let go";
+        EXPECT_EQ(type, SDL_KEYUP);
+    }
+}
+
+// A key the page heard before an event is pushed comes before it; a full queue drops more.
+TEST(WebEvents, KeysAndPushedEventsInOrderUpToTheQueuesSize) {
+    constexpr int kSdlQueueSize = 128;
+    page.keys.push_back('X');
+    SDL_Event pushed{};
+    pushed.type = SDL_QUIT;
+    EXPECT_EQ(SDL_PushEvent(&pushed), 0);
+    for (int i = 2; i < kSdlQueueSize; ++i) page.keys.push_back('Z');
+    SDL_Event event{};
+    ASSERT_EQ(SDL_PushEvent(&pushed), -1);  // the page's 126 Zs have filled the queue
+    ASSERT_EQ(SDL_PollEvent(&event), 1);
+    EXPECT_EQ(event.key.keysym.sym, SDLK_x);
+    ASSERT_EQ(SDL_PollEvent(&event), 1);
+    EXPECT_EQ(event.type, SDL_QUIT);
+    int left = 0;
+    while (SDL_PollEvent(&event) == 1) ++left;
+    EXPECT_EQ(left, kSdlQueueSize - 2);
+}
+}  // namespace
