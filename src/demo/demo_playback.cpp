@@ -24,25 +24,8 @@ SDL_Event eventFor(Demo::Edge edge) {
     return event;
 }
 
-// The player's own keys and buttons: while a demo plays, they do not reach the game.
-bool isGameInput(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return event.key.keysym.sym == kQuitKey || event.key.keysym.sym == kButtonKeyX ||
-                   event.key.keysym.sym == kButtonKeyZ;
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool asksToStop(const SDL_Event& event) {
-    return event.type == SDL_QUIT ||
-           (event.type == SDL_KEYDOWN && event.key.keysym.sym == kQuitKey) ||
-           (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == kJoystickQuitButton);
+    return event.type == SDL_QUIT || inputEdgeOf(event) == InputEdge::Quit;
 }
 }  // namespace
 
@@ -121,6 +104,7 @@ void DemoPlayback::answerPlayer() {
     SDL_Event event;
     while (realEvents.poll(&event) != 0) {
         if (asksToStop(event)) stopRequested = true;
+        // The player's own keys and buttons do not reach the game while a demo plays.
         if (isGameInput(event) || event.type == SDL_QUIT) continue;
         if (passedOn.size() < kPassedOnLimit) passedOn.push_back(event);
     }

@@ -8,38 +8,22 @@
 #include "shell/game.h"
 
 namespace {
-bool isButtonKey(SDLKey key) {
-    return key == kButtonKeyX || key == kButtonKeyZ;
-}
-
-// The edge an event gives the button, as applyInputEvent reads it; false for the rest.
+// The edge the game applies for an event, as the demo codes it; false for none.
 bool edgeOf(const SDL_Event& event, Demo::Edge* edge) {
-    switch (event.type) {
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == kQuitKey)
-                *edge = Demo::Edge::Quit;
-            else if (isButtonKey(event.key.keysym.sym))
-                *edge = Demo::Edge::Press;
-            else
-                return false;
+    switch (inputEdgeOf(event)) {
+        case InputEdge::Press:
+            *edge = Demo::Edge::Press;
             return true;
-        case SDL_KEYUP:
+        case InputEdge::Release:
             *edge = Demo::Edge::Release;
-            return isButtonKey(event.key.keysym.sym);
-        case SDL_JOYBUTTONDOWN:
-            if (event.jbutton.button == kJoystickQuitButton)
-                *edge = Demo::Edge::Quit;
-            else if (event.jbutton.button == kJoystickButton)
-                *edge = Demo::Edge::Press;
-            else
-                return false;
             return true;
-        case SDL_JOYBUTTONUP:
-            *edge = Demo::Edge::Release;
-            return event.jbutton.button == kJoystickButton;
-        default:
-            return false;
+        case InputEdge::Quit:
+            *edge = Demo::Edge::Quit;
+            return true;
+        case InputEdge::None:
+            break;
     }
+    return false;
 }
 
 std::uint32_t bitsOf(float score) {

@@ -37,7 +37,7 @@ void readEvents() {
     Events& events = gameEvents();
     while (events.poll(&event)) {
         if (isFullscreenToggle(event)) toggleFullscreen(director->screen);
-        if (applyInputEvent(event, *button)) quitRequested = true;
+        if (applyInputEvent(event, *button) == InputEdge::Quit) quitRequested = true;
     }
 }
 
