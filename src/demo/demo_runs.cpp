@@ -55,7 +55,9 @@ float scoreFrom(std::uint32_t bits) {
 }  // namespace
 
 void prepareRun() {
+    // Registered before the first singleton exists, so it runs after their destructors.
     std::atexit(SDL_Quit);
+    // Caught from the very start, so a stop during loading still ends the game cleanly.
     catchStopSignals();
 }
 

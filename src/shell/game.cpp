@@ -141,15 +141,3 @@ int shutdownGame() {
     gameLog->close();
     return stopSignal() != 0 ? exitStatusAfterSignal(stopSignal()) : 0;
 }
-
-int runGame(unsigned seed) {
-    // SDL closes at process exit, after every singleton is gone: registered
-    // before the first singleton exists, so it runs after their destructors.
-    std::atexit(SDL_Quit);
-    // Caught from the very start, so a stop during loading still ends the game cleanly.
-    catchStopSignals();
-    if (startGame(seed) != 0) return -1;
-    while (runFrame()) {
-    }
-    return shutdownGame();
-}

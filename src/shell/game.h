@@ -12,11 +12,10 @@ constexpr Uint32 kFreeingNeedsMoreThanMs = 4;
 
 constexpr const char* kLogFileName = "omrel.log";
 
-// The whole program, in the three phases the entry point runs.
+// The whole program, in three phases.
 int startGame(unsigned seed);  // 0, or -1 after logging
 bool runFrame();               // one frame; false once the loop has ended
 int shutdownGame();            // the exit code of a normal run
-int runGame(unsigned seed);    // all three
 
 // Sleeps out the rest of a frame that began at `frameStart`, first freeing one
 // replaced surface when there is time to spare.
