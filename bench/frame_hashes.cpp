@@ -20,6 +20,7 @@
 #include "shell/assets.h"
 #include "shell/display.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 
 namespace {
 struct Fnv {
@@ -99,7 +100,9 @@ int main() {
     BenchGame game(7);
     if (!game.booted()) return 1;
     HashingDisplay display;
-    useDisplay(&display);
+    Platform hashed = game.platform().seams();
+    hashed.display = &display;
+    usePlatform(hashed);
     LifePolicy player(tutorialsThenLife());
     const Uint32 until = 15u * 60u * 1000u;
     while (game.now() < until) {
@@ -120,7 +123,7 @@ int main() {
                 static_cast<double>(getDirector()->score), std::rand());
     std::printf("all    %016llx\nsounds %016llx\n", static_cast<unsigned long long>(display.all),
                 static_cast<unsigned long long>(sounds.value));
-    useDisplay(&game.platform().display);
+    usePlatform(game.platform().seams());
     const std::vector<const char*> never = soundsNeverPlayed(game.platform().audio.history());
     for (const char* path : never) std::fprintf(stderr, "frame_hashes: %s is never played\n", path);
     return never.empty() ? 0 : 1;

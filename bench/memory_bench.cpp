@@ -14,6 +14,7 @@
 #include "shell/disposal_queue.h"
 #include "shell/display.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 
 namespace {
 class QueueWatch : public Display {
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
     BenchGame game(3);
     if (!game.booted()) return 1;
     QueueWatch watch;
-    useDisplay(&watch);
+    Platform watched = game.platform().seams();
+    watched.display = &watch;
+    usePlatform(watched);
     LifePolicy player({0});
     unsigned long lives = 0;
     unsigned long frames = 0;
@@ -68,6 +71,6 @@ int main(int argc, char** argv) {
     const std::size_t played = game.platform().audio.history().size();
     std::printf("sounds recorded by the virtual mixer: %zu (%.2f MB)\n", played,
                 static_cast<double>(played * sizeof(VirtualAudio::Played)) / 1048576.0);
-    useDisplay(&game.platform().display);
+    usePlatform(game.platform().seams());
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "life_policy.h"
 #include "shell/clock.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 
 namespace {
 // SDL's clock, counting the pacing sleeps.
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
     const std::string dir = makeScratchGameDir();
     std::filesystem::current_path(dir);
     CountingClock clock;
-    useClock(&clock);
+    Platform counted = sdlPlatform();
+    counted.clock = counted.pacing = &clock;
+    usePlatform(counted);
     if (startGame(1) != 0) return 1;
     LifePolicy player({0});
     using Steady = std::chrono::steady_clock;
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
         if (!runFrame()) break;
     }
     shutdownGame();
-    useClock(nullptr);
+    usePlatform(sdlPlatform());
     std::filesystem::remove_all(dir);
 
     std::vector<double> intervals;

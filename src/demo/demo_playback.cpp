@@ -29,12 +29,14 @@ bool asksToStop(const SDL_Event& event) {
 }
 }  // namespace
 
-DemoPlayback::DemoPlayback(const Demo& played) : DemoPlayback(played, sdlClock, sdlEvents) {}
-
-DemoPlayback::DemoPlayback(const Demo& played, Clock& realTime, Events& windowEvents)
+DemoPlayback::DemoPlayback(const Demo& played, const Platform& wrapped)
     : demo(played),
-      realClock(realTime),
-      realEvents(windowEvents),
+      machine(wrapped),
+      playing{this, &unpaced, this, this, this, this},
+      realClock(*wrapped.clock),
+      realEvents(*wrapped.events),
+      mixer(*wrapped.audio),
+      window(*wrapped.display),
       frameSlipsLeft(played.frameSlips.cursor()),
       clockSlipsLeft(played.clockSlips.cursor()),
       inputsLeft(played.inputs.cursor()) {}
@@ -44,23 +46,13 @@ DemoPlayback::~DemoPlayback() {
 }
 
 void DemoPlayback::install() {
-    useClock(this);
-    usePacingClock(&unpaced);
-    useEvents(this);
-    watchSoundEnds(this);
-    useAudio(this);
-    useDisplay(this);
+    usePlatform(playing);
     installed = true;
 }
 
 void DemoPlayback::uninstall() {
     if (!installed) return;
-    useClock(nullptr);
-    usePacingClock(nullptr);
-    useEvents(nullptr);
-    watchSoundEnds(nullptr);
-    useAudio(nullptr);
-    useDisplay(nullptr);
+    usePlatform(machine);
     installed = false;
 }
 

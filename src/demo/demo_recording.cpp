@@ -33,8 +33,12 @@ std::uint32_t bitsOf(float score) {
 }
 }  // namespace
 
-DemoRecording::DemoRecording(unsigned seed, const std::string& gameVersion, Clock* clock)
-    : givenClock(clock), realClock(clock != nullptr ? *clock : sdlClock) {
+DemoRecording::DemoRecording(unsigned seed, const std::string& gameVersion, const Platform& wrapped)
+    : machine(wrapped),
+      // pacing reads the clock unrecorded
+      recording{this, wrapped.clock, this, wrapped.audio, wrapped.display, this},
+      realClock(*wrapped.clock),
+      realEvents(*wrapped.events) {
     demo.seed = seed;
     demo.gameVersion = gameVersion;
 }
@@ -44,19 +48,13 @@ DemoRecording::~DemoRecording() {
 }
 
 void DemoRecording::install() {
-    useClock(this);
-    usePacingClock(&realClock);  // pacing reads the clock unrecorded
-    useEvents(this);
-    watchSoundEnds(this);
+    usePlatform(recording);
     installed = true;
 }
 
 void DemoRecording::uninstall() {
     if (!installed) return;
-    useClock(givenClock);
-    usePacingClock(nullptr);
-    useEvents(nullptr);
-    watchSoundEnds(nullptr);
+    usePlatform(machine);
     installed = false;
 }
 

@@ -6,21 +6,24 @@
 #include "shell/audio.h"
 #include "shell/clock.h"
 #include "shell/events.h"
+#include "shell/platform.h"
 
 class DungeonMaster;
 
-// Records a run at the game's seams while it plays for real: every game clock reading
-// (the loop's pacing reads the real clock unrecorded),
+// Records a run at the game's seams while it plays for real on the platform it wraps:
+// every game clock reading (the loop's pacing reads the wrapped clock unrecorded),
 // every input edge the game reads, the looks that first saw a closing sound end,
-// and the window's checksum at each checkpoint.
+// and the window's checksum at each checkpoint. Sound and the window pass through.
 class DemoRecording : public Clock, public Events, public SoundEndWatch {
   public:
-    // `clock` is what the readings come from: SDL's by default, a virtual one in tests.
-    DemoRecording(unsigned seed, const std::string& gameVersion, Clock* clock = nullptr);
+    // `machine` is what the readings and events come from: SDL's, a virtual one in tests.
+    DemoRecording(unsigned seed, const std::string& gameVersion,
+                  const Platform& machine = sdlPlatform());
     ~DemoRecording() override;
     DemoRecording(const DemoRecording&) = delete;
     DemoRecording& operator=(const DemoRecording&) = delete;
 
+    // The recording platform in place of the wrapped one, and back.
     void install();
     void uninstall();
 
@@ -49,10 +52,10 @@ class DemoRecording : public Clock, public Events, public SoundEndWatch {
     Mark markNow(const DungeonMaster& director) const;
     Demo cutAt(const Mark& mark, std::uint32_t shownFrom) const;
 
-    SdlClock sdlClock;
-    Clock* givenClock;
+    Platform machine;  // the wrapped platform
+    Platform recording;
     Clock& realClock;  // where the readings come from
-    SdlEvents realEvents;
+    Events& realEvents;
     Demo demo;
     Uint32 predicted = 0;
     bool firstInFrame = false;

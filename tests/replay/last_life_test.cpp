@@ -34,8 +34,8 @@ TEST(LastLife, TheLifeKeptAfterItsEndingChecksInTheGame) {
     std::unique_ptr<DemoRecording> recording;
     GameHarness::Options options;
     options.seed = replay.seed;
-    options.beforeBoot = [&](VirtualClock& clock) {
-        recording = std::make_unique<DemoRecording>(replay.seed, gameVersion(), &clock);
+    options.beforeBoot = [&](VirtualPlatform& platform) {
+        recording = std::make_unique<DemoRecording>(replay.seed, gameVersion(), platform.seams());
         recording->install();
     };
     GameHarness game(options);

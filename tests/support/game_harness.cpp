@@ -54,7 +54,7 @@ GameHarness::GameHarness(const Options& options) {
     previousDir = fs::current_path().string();
     fs::current_path(dir);
     platform = std::make_unique<VirtualPlatform>();
-    if (options.beforeBoot) options.beforeBoot(platform->clock);
+    if (options.beforeBoot) options.beforeBoot(*platform);
     booted = startGame(options.seed);
 }
 

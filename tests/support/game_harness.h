@@ -25,7 +25,7 @@ class GameHarness {
         std::map<std::string, std::string> replacedAssets;  // relative path -> bytes
         // Called once the virtual platform is in place, just before the game starts:
         // where a test installs what must see the start-up too (a demo recorder).
-        std::function<void(VirtualClock&)> beforeBoot;
+        std::function<void(VirtualPlatform&)> beforeBoot;
     };
 
     GameHarness();
@@ -57,6 +57,7 @@ class GameHarness {
     DungeonMaster& director() { return *getDirector(); }
     VirtualAudio& audio() { return platform->audio; }
     VirtualClock& clock() { return platform->clock; }
+    VirtualPlatform& virtualPlatform() { return *platform; }
     int timesPlayed(const Mix_Chunk* chunk) const;
     std::string logText() const;
     // 0xRRGGBB of a window pixel as last drawn.
