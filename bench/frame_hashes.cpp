@@ -94,6 +94,22 @@ std::vector<const char*> soundsNeverPlayed(const std::vector<VirtualAudio::Playe
     }
     return never;
 }
+// The scripted player's turns of the loop, for the run's length of virtual time.
+class ScriptedRun : public LoopListener {
+  public:
+    ScriptedRun(BenchGame& booted, LifePolicy& scripted, Uint32 lengthMs)
+        : game(booted), player(scripted), until(lengthMs) {}
+    bool beforeFrame(std::uint32_t) override {
+        if (game.now() >= until) return false;
+        player.beforeFrame();
+        return true;
+    }
+
+  private:
+    BenchGame& game;
+    LifePolicy& player;
+    Uint32 until;
+};
 }  // namespace
 
 int main() {
@@ -104,11 +120,8 @@ int main() {
     hashed.display = &display;
     usePlatform(hashed);
     LifePolicy player(tutorialsThenLife());
-    const Uint32 until = 15u * 60u * 1000u;
-    while (game.now() < until) {
-        player.beforeFrame();
-        if (!runFrame()) break;
-    }
+    ScriptedRun run(game, player, 15u * 60u * 1000u);
+    runLoop({&run});
     Fnv sounds;
     for (const VirtualAudio::Played& played : game.platform().audio.history()) {
         sounds.add(&played.at, sizeof played.at);

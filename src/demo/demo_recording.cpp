@@ -102,10 +102,11 @@ DemoRecording::Mark DemoRecording::markNow(const DungeonMaster& director) const 
                 bitsOf(director.score)};
 }
 
-void DemoRecording::frameRan(bool ran, const DungeonMaster& director) {
+bool DemoRecording::frameRan(std::uint32_t, bool ran) {
+    const DungeonMaster& director = *getDirector();
     inputsThisFrame = 0;
-    if (full) return;
-    const std::uint32_t frame = demo.frames++;
+    if (full) return true;
+    lastFrame = demo.frames++;
     if (ran && demo.frames % kCheckpointFrames == 0)
         demo.checkpoints.push_back({demo.frames, frameChecksum(director.screen)});
     const std::size_t readingLimit =
@@ -113,21 +114,24 @@ void DemoRecording::frameRan(bool ran, const DungeonMaster& director) {
     if (demo.frames >= demo_limits::kFrames || demo.clockSlips.size() > readingLimit) {
         full = true;  // the demo keeps every frame before this one
         demo.frames = whole.frames;
-        return;
+        return true;
     }
-    const int state = director.state;
-    if (state == DungeonMaster::LIFE && lastState != DungeonMaster::LIFE) {
-        if (!lifeStarted) firstLifeFrame = frame;
-        lifeStarted = true;
-        lifeFrame = frame;
-    }
-    if (lastState == DungeonMaster::ENDING && state != DungeonMaster::ENDING) {
-        lifeFinished = true;
-        finishedLifeFrame = lifeFrame;
-        finished = markNow(director);
-    }
-    lastState = state;
     whole = markNow(director);
+    return true;
+}
+
+void DemoRecording::lifeBegun(std::uint32_t) {
+    if (full) return;
+    if (!lifeStarted) firstLifeFrame = lastFrame;
+    lifeStarted = true;
+    lifeFrame = lastFrame;
+}
+
+void DemoRecording::lifeEnded(std::uint32_t) {
+    if (full) return;
+    lifeFinished = true;
+    finishedLifeFrame = lifeFrame;
+    finished = whole;
 }
 
 Demo DemoRecording::cutAt(const Mark& mark, std::uint32_t shownFrom) const {

@@ -6,6 +6,7 @@
 #include "shell/audio.h"
 #include "shell/clock.h"
 #include "shell/events.h"
+#include "shell/game.h"
 #include "shell/platform.h"
 
 class DungeonMaster;
@@ -14,7 +15,7 @@ class DungeonMaster;
 // every game clock reading (the loop's pacing reads the wrapped clock unrecorded),
 // every input edge the game reads, the looks that first saw a closing sound end,
 // and the window's checksum at each checkpoint. Sound and the window pass through.
-class DemoRecording : public Clock, public Events, public SoundEndWatch {
+class DemoRecording : public Clock, public Events, public SoundEndWatch, public LoopListener {
   public:
     // `machine` is what the readings and events come from: SDL's, a virtual one in tests.
     DemoRecording(unsigned seed, const std::string& gameVersion,
@@ -32,9 +33,15 @@ class DemoRecording : public Clock, public Events, public SoundEndWatch {
     int poll(SDL_Event* event) override;
     bool look(ClosingSound& sound) override;
 
-    // Around each turn of the main loop; `ran` is what runFrame returned.
-    void beginFrame() { firstInFrame = true; }
-    void frameRan(bool ran, const DungeonMaster& director);
+    // Each turn of the loop, from before the game starts.
+    bool beforeFrame(std::uint32_t) override {
+        firstInFrame = true;
+        return true;
+    }
+    bool frameRan(std::uint32_t frame, bool ran) override;
+    // A life is kept from its LIFE card to the frame its ending has gone.
+    void lifeBegun(std::uint32_t frame) override;
+    void lifeEnded(std::uint32_t frame) override;
 
     // The whole run, seen from its first LIFE card.
     Demo wholeRun() const;
@@ -63,7 +70,7 @@ class DemoRecording : public Clock, public Events, public SoundEndWatch {
     std::uint32_t inputsThisFrame = 0;
     bool full = false;  // a limit was reached: the demo ends at the last whole frame
     bool installed = false;
-    int lastState = -1;
+    std::uint32_t lastFrame = 0;  // the recording's count of the frame last run
     bool lifeStarted = false;
     std::uint32_t firstLifeFrame = 0;
     std::uint32_t lifeFrame = 0;

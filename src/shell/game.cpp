@@ -110,6 +110,31 @@ bool runFrame() {
     return true;
 }
 
+LifeChanges lifeChangesBetween(int stateBefore, int stateAfter) {
+    LifeChanges changes;
+    changes.begun = stateAfter == DungeonMaster::LIFE && stateBefore != DungeonMaster::LIFE;
+    changes.ended = stateBefore == DungeonMaster::ENDING && stateAfter != DungeonMaster::ENDING;
+    return changes;
+}
+
+std::uint32_t runLoop(const std::vector<LoopListener*>& listeners) {
+    int lastState = director->state;
+    for (std::uint32_t frame = 0;; ++frame) {
+        for (LoopListener* listener : listeners)
+            if (!listener->beforeFrame(frame)) return frame;
+        const bool ran = runFrame();
+        bool goOn = ran;
+        for (LoopListener* listener : listeners) goOn = listener->frameRan(frame, ran) && goOn;
+        const LifeChanges changes = lifeChangesBetween(lastState, director->state);
+        lastState = director->state;
+        if (changes.begun)
+            for (LoopListener* listener : listeners) listener->lifeBegun(frame);
+        if (changes.ended)
+            for (LoopListener* listener : listeners) listener->lifeEnded(frame);
+        if (!goOn) return frame + 1;
+    }
+}
+
 void paceFrame(Uint32 frameStart, Clock& clock, SurfaceDisposalQueue& queue) {
     const Uint32 elapsed = clock.ticks() - frameStart;
     if (elapsed >= kFrameMs) return;

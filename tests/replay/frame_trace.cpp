@@ -112,6 +112,22 @@ int titlePace() {
     return 0;
 }
 
+// A demo's turns of the loop, as --check plays them, to where its readings run out.
+class DemoFrames : public LoopListener {
+  public:
+    DemoFrames(const Demo& played, DemoPlayback& through) : demo(played), playback(through) {}
+    bool beforeFrame(std::uint32_t frame) override {
+        if (frame >= demo.frames) return false;
+        playback.beginFrame(frame);
+        return true;
+    }
+    bool frameRan(std::uint32_t, bool) override { return !playback.readingsRanOut(); }
+
+  private:
+    const Demo& demo;
+    DemoPlayback& playback;
+};
+
 // Every frame of a demo, as --check plays it (the checkpoints are its own business).
 int demoTrace(const char* path) {
     Demo demo;
@@ -133,10 +149,8 @@ int demoTrace(const char* path) {
     hashed.display = &display;
     usePlatform(hashed);
     if (startGame(demo.seed) != 0) return 1;
-    for (std::uint32_t played = 0; played < demo.frames; ++played) {
-        playback.beginFrame(played);
-        if (!runFrame() || playback.readingsRanOut()) break;
-    }
+    DemoFrames frames(demo, playback);
+    runLoop({&frames});
     playback.uninstall();
     std::printf("frames %lu\n", display.frames);
     std::fflush(stdout);

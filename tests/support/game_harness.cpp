@@ -74,6 +74,28 @@ void GameHarness::pushJoystickButton(Uint8 button, bool down) {
     pushJoystickButtonEvent(button, down);
 }
 
+namespace {
+// Hears the frame that ended the game, as frame() does.
+class GameEnd : public LoopListener {
+  public:
+    explicit GameEnd(bool& ended) : gameEnded(ended) {}
+    bool frameRan(std::uint32_t, bool ran) override {
+        if (!ran) gameEnded = true;
+        return true;
+    }
+
+  private:
+    bool& gameEnded;
+};
+}  // namespace
+
+void GameHarness::runLoop(std::vector<LoopListener*> listeners) {
+    if (booted != 0 || ended) return;
+    GameEnd end(ended);
+    listeners.push_back(&end);
+    ::runLoop(listeners);
+}
+
 bool GameHarness::frame() {
     if (booted != 0 || ended) return false;
     if (!runFrame()) ended = true;

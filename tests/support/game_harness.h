@@ -8,6 +8,7 @@
 
 #include "SDL.h"
 #include "director/dungeon_master.h"
+#include "shell/game.h"
 #include "shell/virtual_platform.h"
 
 class Minigame;
@@ -43,7 +44,9 @@ class GameHarness {
     void press() { pushKey(SDLK_x, true); }
     void release() { pushKey(SDLK_x, false); }
 
-    bool frame();            // one frame of the main loop; false once it ended
+    bool frame();  // one frame of the main loop; false once it ended
+    // The game's loop with these listeners, until the game or one of them ends it.
+    void runLoop(std::vector<LoopListener*> listeners);
     int frames(int count);   // frames actually run
     void runFor(Uint32 ms);  // frames until this much virtual time has passed
     bool runUntil(const std::function<bool()>& done, Uint32 limitMs);
