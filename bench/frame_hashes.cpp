@@ -20,6 +20,7 @@
 #include "shell/assets.h"
 #include "shell/display.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 
 namespace {
 struct Fnv {
@@ -93,19 +94,34 @@ std::vector<const char*> soundsNeverPlayed(const std::vector<VirtualAudio::Playe
     }
     return never;
 }
+// The scripted player's turns of the loop, for the run's length of virtual time.
+class ScriptedRun : public LoopListener {
+  public:
+    ScriptedRun(BenchGame& booted, LifePolicy& scripted, Uint32 lengthMs)
+        : game(booted), player(scripted), until(lengthMs) {}
+    bool beforeFrame(std::uint32_t) override {
+        if (game.now() >= until) return false;
+        player.beforeFrame();
+        return true;
+    }
+
+  private:
+    BenchGame& game;
+    LifePolicy& player;
+    Uint32 until;
+};
 }  // namespace
 
 int main() {
     BenchGame game(7);
     if (!game.booted()) return 1;
     HashingDisplay display;
-    useDisplay(&display);
+    Platform hashed = game.platform().seams();
+    hashed.display = &display;
+    usePlatform(hashed);
     LifePolicy player(tutorialsThenLife());
-    const Uint32 until = 15u * 60u * 1000u;
-    while (game.now() < until) {
-        player.beforeFrame();
-        if (!runFrame()) break;
-    }
+    ScriptedRun run(game, player, 15u * 60u * 1000u);
+    runLoop({&run});
     Fnv sounds;
     for (const VirtualAudio::Played& played : game.platform().audio.history()) {
         sounds.add(&played.at, sizeof played.at);
@@ -120,7 +136,7 @@ int main() {
                 static_cast<double>(getDirector()->score), std::rand());
     std::printf("all    %016llx\nsounds %016llx\n", static_cast<unsigned long long>(display.all),
                 static_cast<unsigned long long>(sounds.value));
-    useDisplay(&game.platform().display);
+    usePlatform(game.platform().seams());
     const std::vector<const char*> never = soundsNeverPlayed(game.platform().audio.history());
     for (const char* path : never) std::fprintf(stderr, "frame_hashes: %s is never played\n", path);
     return never.empty() ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "shell/disposal_queue.h"
 #include "shell/display.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 
 namespace {
 class QueueWatch : public Display {
@@ -27,11 +28,45 @@ class QueueWatch : public Display {
     std::size_t longestThisLife = 0;
 };
 
+// The scripted player's turns of the loop, a line at each life's start.
+class Lives : public LoopListener {
+  public:
+    Lives(BenchGame& booted, LifePolicy& scripted, QueueWatch& queue, Uint32 lengthMs)
+        : game(booted), player(scripted), watch(queue), until(lengthMs) {}
+    bool beforeFrame(std::uint32_t) override;
+    bool frameRan(std::uint32_t, bool) override;
+    unsigned long lives = 0;
+    unsigned long frames = 0;
+
+  private:
+    BenchGame& game;
+    LifePolicy& player;
+    QueueWatch& watch;
+    Uint32 until;
+};
+
 double residentMb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+bool Lives::beforeFrame(std::uint32_t) {
+    if (game.now() >= until) return false;
+    player.beforeFrame();
+    return true;
+}
+
+bool Lives::frameRan(std::uint32_t, bool ran) {
+    if (!ran) return true;
+    ++frames;
+    if (player.livesStarted() != lives) {
+        std::printf("%5lu %8.1f %12.1f %14zu\n", player.livesStarted(), game.now() / 60000.0,
+                    residentMb(), watch.longestThisLife);
+        lives = player.livesStarted();
+        watch.longestThisLife = 0;
+    }
+    return true;
 }
 }  // namespace
 
@@ -40,24 +75,16 @@ int main(int argc, char** argv) {
     BenchGame game(3);
     if (!game.booted()) return 1;
     QueueWatch watch;
-    useDisplay(&watch);
+    Platform watched = game.platform().seams();
+    watched.display = &watch;
+    usePlatform(watched);
     LifePolicy player({0});
-    unsigned long lives = 0;
-    unsigned long frames = 0;
     std::printf("after boot: resident %.1f MB\n", residentMb());
     std::printf("%5s %8s %12s %14s\n", "life", "starts", "resident MB", "queue before");
-    const Uint32 until = minutes * 60u * 1000u;
-    while (game.now() < until) {
-        player.beforeFrame();
-        if (!runFrame()) break;
-        ++frames;
-        if (player.livesStarted() != lives) {
-            std::printf("%5lu %8.1f %12.1f %14zu\n", player.livesStarted(), game.now() / 60000.0,
-                        residentMb(), watch.longestThisLife);
-            lives = player.livesStarted();
-            watch.longestThisLife = 0;
-        }
-    }
+    Lives run(game, player, watch, minutes * 60u * 1000u);
+    runLoop({&run});
+    const unsigned long lives = run.lives;
+    const unsigned long frames = run.frames;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("frames %lu, virtual minutes %.1f, lives started %lu\n", frames,
@@ -68,6 +95,6 @@ int main(int argc, char** argv) {
     const std::size_t played = game.platform().audio.history().size();
     std::printf("sounds recorded by the virtual mixer: %zu (%.2f MB)\n", played,
                 static_cast<double>(played * sizeof(VirtualAudio::Played)) / 1048576.0);
-    useDisplay(&game.platform().display);
+    usePlatform(game.platform().seams());
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "life_policy.h"
 #include "shell/clock.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 
 namespace {
 // SDL's clock, counting the pacing sleeps.
@@ -26,6 +27,26 @@ class CountingClock : public Clock {
     }
     unsigned long sleeps = 0;
     unsigned long slept = 0;
+};
+
+using Steady = std::chrono::steady_clock;
+
+// The scripted player's turns of the loop until the wall clock's end, each start kept.
+class PacedRun : public LoopListener {
+  public:
+    PacedRun(LifePolicy& scripted, Steady::time_point stop, std::vector<Steady::time_point>& at)
+        : player(scripted), end(stop), starts(at) {}
+    bool beforeFrame(std::uint32_t) override {
+        if (Steady::now() >= end) return false;
+        player.beforeFrame();
+        starts.push_back(Steady::now());
+        return true;
+    }
+
+  private:
+    LifePolicy& player;
+    Steady::time_point end;
+    std::vector<Steady::time_point>& starts;
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -42,21 +63,19 @@ int main(int argc, char** argv) {
     const std::string dir = makeScratchGameDir();
     std::filesystem::current_path(dir);
     CountingClock clock;
-    useClock(&clock);
+    Platform counted = sdlPlatform();
+    counted.clock = counted.pacing = &clock;
+    usePlatform(counted);
     if (startGame(1) != 0) return 1;
     LifePolicy player({0});
-    using Steady = std::chrono::steady_clock;
     std::vector<Steady::time_point> starts;
     starts.reserve(static_cast<std::size_t>(seconds * 70));
     const Steady::time_point end = Steady::now() + std::chrono::duration_cast<Steady::duration>(
                                                        std::chrono::duration<double>(seconds));
-    while (Steady::now() < end) {
-        player.beforeFrame();
-        starts.push_back(Steady::now());
-        if (!runFrame()) break;
-    }
+    PacedRun run(player, end, starts);
+    runLoop({&run});
     shutdownGame();
-    useClock(nullptr);
+    usePlatform(sdlPlatform());
     std::filesystem::remove_all(dir);
 
     std::vector<double> intervals;

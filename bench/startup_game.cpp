@@ -5,6 +5,7 @@
 
 #include "shell/clock.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 
 namespace {
 class NoSleepClock : public Clock {
@@ -17,10 +18,12 @@ class NoSleepClock : public Clock {
 int main(int, char**) {
     std::atexit(SDL_Quit);
     NoSleepClock clock;
-    useClock(&clock);
+    Platform unslept = sdlPlatform();
+    unslept.clock = unslept.pacing = &clock;
+    usePlatform(unslept);
     if (startGame(static_cast<unsigned>(std::time(nullptr))) != 0) return 1;
     if (!runFrame()) return 1;
     const int code = shutdownGame();
-    useClock(nullptr);
+    usePlatform(sdlPlatform());
     return code;
 }

@@ -24,34 +24,19 @@ SDL_Event eventFor(Demo::Edge edge) {
     return event;
 }
 
-// The player's own keys and buttons: while a demo plays, they do not reach the game.
-bool isGameInput(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return event.key.keysym.sym == kQuitKey || event.key.keysym.sym == kButtonKeyX ||
-                   event.key.keysym.sym == kButtonKeyZ;
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool asksToStop(const SDL_Event& event) {
-    return event.type == SDL_QUIT ||
-           (event.type == SDL_KEYDOWN && event.key.keysym.sym == kQuitKey) ||
-           (event.type == SDL_JOYBUTTONDOWN && event.jbutton.button == kJoystickQuitButton);
+    return event.type == SDL_QUIT || inputEdgeOf(event) == InputEdge::Quit;
 }
 }  // namespace
 
-DemoPlayback::DemoPlayback(const Demo& played) : DemoPlayback(played, sdlClock, sdlEvents) {}
-
-DemoPlayback::DemoPlayback(const Demo& played, Clock& realTime, Events& windowEvents)
+DemoPlayback::DemoPlayback(const Demo& played, const Platform& wrapped)
     : demo(played),
-      realClock(realTime),
-      realEvents(windowEvents),
+      machine(wrapped),
+      playing{this, &unpaced, this, this, this, this},
+      realClock(*wrapped.clock),
+      realEvents(*wrapped.events),
+      mixer(*wrapped.audio),
+      window(*wrapped.display),
       frameSlipsLeft(played.frameSlips.cursor()),
       clockSlipsLeft(played.clockSlips.cursor()),
       inputsLeft(played.inputs.cursor()) {}
@@ -61,23 +46,13 @@ DemoPlayback::~DemoPlayback() {
 }
 
 void DemoPlayback::install() {
-    useClock(this);
-    usePacingClock(&unpaced);
-    useEvents(this);
-    watchSoundEnds(this);
-    useAudio(this);
-    useDisplay(this);
+    usePlatform(playing);
     installed = true;
 }
 
 void DemoPlayback::uninstall() {
     if (!installed) return;
-    useClock(nullptr);
-    usePacingClock(nullptr);
-    useEvents(nullptr);
-    watchSoundEnds(nullptr);
-    useAudio(nullptr);
-    useDisplay(nullptr);
+    usePlatform(machine);
     installed = false;
 }
 
@@ -121,6 +96,7 @@ void DemoPlayback::answerPlayer() {
     SDL_Event event;
     while (realEvents.poll(&event) != 0) {
         if (asksToStop(event)) stopRequested = true;
+        // The player's own keys and buttons do not reach the game while a demo plays.
         if (isGameInput(event) || event.type == SDL_QUIT) continue;
         if (passedOn.size() < kPassedOnLimit) passedOn.push_back(event);
     }

@@ -9,6 +9,7 @@
 #include "shell/display.h"
 #include "shell/events.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 
 // No wait of a shown playback lasts longer than this; a recorded wait beyond it (a
 // laptop asleep mid-life, a stranger's file) is shown cut to it. The pictures stay exact.
@@ -20,23 +21,24 @@ constexpr Uint32 kWaitSliceMs = 2 * kFrameMs;
 // page's tab then answers within a tenth of a second.
 constexpr Uint32 kUnseenAnswerEveryMs = 50;
 
-// Plays a demo back through the game's seams: the game clock gives the recorded readings,
-// the events the recorded edges, the closing sounds end at the recorded looks.
-// Unseen, it runs at full speed in silence; seen, at the pace the readings were
-// taken, with sound, in the window.
+// Plays a demo back through the game's seams, wrapping the platform it runs on: the game
+// clock gives the recorded readings, the events the recorded edges, the closing sounds
+// end at the recorded looks. Unseen, it runs at full speed in silence; seen, at the pace
+// the readings were taken (on the wrapped clock), with the wrapped sound and window.
 class DemoPlayback : public Clock,
                      public Events,
                      public SoundEndWatch,
                      public Audio,
                      public Display {
   public:
-    explicit DemoPlayback(const Demo& demo);
-    // Real time and the window's events from elsewhere: the fuzzer's virtual ones.
-    DemoPlayback(const Demo& demo, Clock& realTime, Events& windowEvents);
+    // `machine` gives real time, the window's events, sound and the window: SDL's, or
+    // the fuzzer's virtual real time.
+    explicit DemoPlayback(const Demo& demo, const Platform& machine = sdlPlatform());
     ~DemoPlayback() override;
     DemoPlayback(const DemoPlayback&) = delete;
     DemoPlayback& operator=(const DemoPlayback&) = delete;
 
+    // The playing platform in place of the wrapped one, and back.
     void install();
     void uninstall();
     // From now on in real time, heard and shown.
@@ -88,12 +90,12 @@ class DemoPlayback : public Clock,
     const Demo& demo;
     Unpaced unpaced;
     bool firstInFrame = false;
-    SdlClock sdlClock;
-    SdlEvents sdlEvents;
+    Platform machine;  // the wrapped platform
+    Platform playing;
     Clock& realClock;
     Events& realEvents;
-    MixerAudio mixer;
-    SdlDisplay window;
+    Audio& mixer;
+    Display& window;
     bool shown = false;
     bool installed = false;
     bool ranOut = false;

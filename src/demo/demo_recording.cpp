@@ -8,38 +8,22 @@
 #include "shell/game.h"
 
 namespace {
-bool isButtonKey(SDLKey key) {
-    return key == kButtonKeyX || key == kButtonKeyZ;
-}
-
-// The edge an event gives the button, as applyInputEvent reads it; false for the rest.
+// The edge the game applies for an event, as the demo codes it; false for none.
 bool edgeOf(const SDL_Event& event, Demo::Edge* edge) {
-    switch (event.type) {
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == kQuitKey)
-                *edge = Demo::Edge::Quit;
-            else if (isButtonKey(event.key.keysym.sym))
-                *edge = Demo::Edge::Press;
-            else
-                return false;
+    switch (inputEdgeOf(event)) {
+        case InputEdge::Press:
+            *edge = Demo::Edge::Press;
             return true;
-        case SDL_KEYUP:
+        case InputEdge::Release:
             *edge = Demo::Edge::Release;
-            return isButtonKey(event.key.keysym.sym);
-        case SDL_JOYBUTTONDOWN:
-            if (event.jbutton.button == kJoystickQuitButton)
-                *edge = Demo::Edge::Quit;
-            else if (event.jbutton.button == kJoystickButton)
-                *edge = Demo::Edge::Press;
-            else
-                return false;
             return true;
-        case SDL_JOYBUTTONUP:
-            *edge = Demo::Edge::Release;
-            return event.jbutton.button == kJoystickButton;
-        default:
-            return false;
+        case InputEdge::Quit:
+            *edge = Demo::Edge::Quit;
+            return true;
+        case InputEdge::None:
+            break;
     }
+    return false;
 }
 
 std::uint32_t bitsOf(float score) {
@@ -49,8 +33,12 @@ std::uint32_t bitsOf(float score) {
 }
 }  // namespace
 
-DemoRecording::DemoRecording(unsigned seed, const std::string& gameVersion, Clock* clock)
-    : givenClock(clock), realClock(clock != nullptr ? *clock : sdlClock) {
+DemoRecording::DemoRecording(unsigned seed, const std::string& gameVersion, const Platform& wrapped)
+    : machine(wrapped),
+      // pacing reads the clock unrecorded
+      recording{this, wrapped.clock, this, wrapped.audio, wrapped.display, this},
+      realClock(*wrapped.clock),
+      realEvents(*wrapped.events) {
     demo.seed = seed;
     demo.gameVersion = gameVersion;
 }
@@ -60,19 +48,13 @@ DemoRecording::~DemoRecording() {
 }
 
 void DemoRecording::install() {
-    useClock(this);
-    usePacingClock(&realClock);  // pacing reads the clock unrecorded
-    useEvents(this);
-    watchSoundEnds(this);
+    usePlatform(recording);
     installed = true;
 }
 
 void DemoRecording::uninstall() {
     if (!installed) return;
-    useClock(givenClock);
-    usePacingClock(nullptr);
-    useEvents(nullptr);
-    watchSoundEnds(nullptr);
+    usePlatform(machine);
     installed = false;
 }
 
@@ -120,10 +102,11 @@ DemoRecording::Mark DemoRecording::markNow(const DungeonMaster& director) const 
                 bitsOf(director.score)};
 }
 
-void DemoRecording::frameRan(bool ran, const DungeonMaster& director) {
+bool DemoRecording::frameRan(std::uint32_t, bool ran) {
+    const DungeonMaster& director = *getDirector();
     inputsThisFrame = 0;
-    if (full) return;
-    const std::uint32_t frame = demo.frames++;
+    if (full) return true;
+    lastFrame = demo.frames++;
     if (ran && demo.frames % kCheckpointFrames == 0)
         demo.checkpoints.push_back({demo.frames, frameChecksum(director.screen)});
     const std::size_t readingLimit =
@@ -131,21 +114,24 @@ void DemoRecording::frameRan(bool ran, const DungeonMaster& director) {
     if (demo.frames >= demo_limits::kFrames || demo.clockSlips.size() > readingLimit) {
         full = true;  // the demo keeps every frame before this one
         demo.frames = whole.frames;
-        return;
+        return true;
     }
-    const int state = director.state;
-    if (state == DungeonMaster::LIFE && lastState != DungeonMaster::LIFE) {
-        if (!lifeStarted) firstLifeFrame = frame;
-        lifeStarted = true;
-        lifeFrame = frame;
-    }
-    if (lastState == DungeonMaster::ENDING && state != DungeonMaster::ENDING) {
-        lifeFinished = true;
-        finishedLifeFrame = lifeFrame;
-        finished = markNow(director);
-    }
-    lastState = state;
     whole = markNow(director);
+    return true;
+}
+
+void DemoRecording::lifeBegun(std::uint32_t) {
+    if (full) return;
+    if (!lifeStarted) firstLifeFrame = lastFrame;
+    lifeStarted = true;
+    lifeFrame = lastFrame;
+}
+
+void DemoRecording::lifeEnded(std::uint32_t) {
+    if (full) return;
+    lifeFinished = true;
+    finishedLifeFrame = lifeFrame;
+    finished = whole;
 }
 
 Demo DemoRecording::cutAt(const Mark& mark, std::uint32_t shownFrom) const {

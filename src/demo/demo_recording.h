@@ -6,21 +6,25 @@
 #include "shell/audio.h"
 #include "shell/clock.h"
 #include "shell/events.h"
+#include "shell/game.h"
+#include "shell/platform.h"
 
 class DungeonMaster;
 
-// Records a run at the game's seams while it plays for real: every game clock reading
-// (the loop's pacing reads the real clock unrecorded),
+// Records a run at the game's seams while it plays for real on the platform it wraps:
+// every game clock reading (the loop's pacing reads the wrapped clock unrecorded),
 // every input edge the game reads, the looks that first saw a closing sound end,
-// and the window's checksum at each checkpoint.
-class DemoRecording : public Clock, public Events, public SoundEndWatch {
+// and the window's checksum at each checkpoint. Sound and the window pass through.
+class DemoRecording : public Clock, public Events, public SoundEndWatch, public LoopListener {
   public:
-    // `clock` is what the readings come from: SDL's by default, a virtual one in tests.
-    DemoRecording(unsigned seed, const std::string& gameVersion, Clock* clock = nullptr);
+    // `machine` is what the readings and events come from: SDL's, a virtual one in tests.
+    DemoRecording(unsigned seed, const std::string& gameVersion,
+                  const Platform& machine = sdlPlatform());
     ~DemoRecording() override;
     DemoRecording(const DemoRecording&) = delete;
     DemoRecording& operator=(const DemoRecording&) = delete;
 
+    // The recording platform in place of the wrapped one, and back.
     void install();
     void uninstall();
 
@@ -29,9 +33,15 @@ class DemoRecording : public Clock, public Events, public SoundEndWatch {
     int poll(SDL_Event* event) override;
     bool look(ClosingSound& sound) override;
 
-    // Around each turn of the main loop; `ran` is what runFrame returned.
-    void beginFrame() { firstInFrame = true; }
-    void frameRan(bool ran, const DungeonMaster& director);
+    // Each turn of the loop, from before the game starts.
+    bool beforeFrame(std::uint32_t) override {
+        firstInFrame = true;
+        return true;
+    }
+    bool frameRan(std::uint32_t frame, bool ran) override;
+    // A life is kept from its LIFE card to the frame its ending has gone.
+    void lifeBegun(std::uint32_t frame) override;
+    void lifeEnded(std::uint32_t frame) override;
 
     // The whole run, seen from its first LIFE card.
     Demo wholeRun() const;
@@ -49,10 +59,10 @@ class DemoRecording : public Clock, public Events, public SoundEndWatch {
     Mark markNow(const DungeonMaster& director) const;
     Demo cutAt(const Mark& mark, std::uint32_t shownFrom) const;
 
-    SdlClock sdlClock;
-    Clock* givenClock;
+    Platform machine;  // the wrapped platform
+    Platform recording;
     Clock& realClock;  // where the readings come from
-    SdlEvents realEvents;
+    Events& realEvents;
     Demo demo;
     Uint32 predicted = 0;
     bool firstInFrame = false;
@@ -60,7 +70,7 @@ class DemoRecording : public Clock, public Events, public SoundEndWatch {
     std::uint32_t inputsThisFrame = 0;
     bool full = false;  // a limit was reached: the demo ends at the last whole frame
     bool installed = false;
-    int lastState = -1;
+    std::uint32_t lastFrame = 0;  // the recording's count of the frame last run
     bool lifeStarted = false;
     std::uint32_t firstLifeFrame = 0;
     std::uint32_t lifeFrame = 0;

@@ -52,10 +52,72 @@ float scoreFrom(std::uint32_t bits) {
     return score;
 }
 
+// A playback's turns of the loop: shown from its frame when watched, ended where the
+// recording ended, where it goes out of step, or where a stop is asked for.
+class DemoRun : public LoopListener {
+  public:
+    DemoRun(const Demo& shown, DemoPlayback& through, DemoView seen, const std::string& named)
+        : demo(shown), playback(through), view(seen), name(named), highScore(*getDirector()) {}
+
+    bool beforeFrame(std::uint32_t frame) override {
+        if (frame >= demo.frames) return false;
+        if (playback.stopAsked() || stopSignal() != 0) {
+            ending = Ending::Stopped;
+            return false;
+        }
+        if (view == DemoView::Watch && frame == demo.shownFrom) playback.show();
+        playback.beginFrame(frame);
+        return true;
+    }
+
+    bool frameRan(std::uint32_t frame, bool ran) override {
+        // The life shown is the one remembered: a kept life's demo may hold lives before it.
+        if (frame >= demo.shownFrom) highScore.frameRan(frame, ran);
+        played = frame + 1;
+        const Uint32 cut = playback.takeCutWait();
+        if (cut != 0 && !cutSaid) {
+            say(name + " holds frame " + std::to_string(played) + " for " + secondsText(cut) +
+                "; it is shown for " + secondsText(kLongestShownWaitMs));
+            cutSaid = true;
+        }
+        if (playback.readingsRanOut() || !ran) {
+            // Only the recorded run's last frame may end the loop or stop part way; a
+            // stop signal may end it anywhere.
+            if (played == demo.frames)
+                ending = Ending::Whole;
+            else
+                ending = !ran && stopSignal() != 0 ? Ending::Stopped : Ending::OutOfStep;
+            return false;
+        }
+        if (nextCheckpoint < demo.checkpoints.size() &&
+            demo.checkpoints[nextCheckpoint].frame == played &&
+            demo.checkpoints[nextCheckpoint++].pixels != frameChecksum(getDirector()->screen)) {
+            ending = Ending::OutOfStep;
+            return false;
+        }
+        return true;
+    }
+
+    void lifeBegun(std::uint32_t frame) override {
+        if (frame >= demo.shownFrom) highScore.lifeBegun(frame);
+    }
+
+    const Demo& demo;
+    DemoPlayback& playback;
+    const DemoView view;
+    const std::string name;
+    LifeHighScore highScore;
+    Ending ending = Ending::Whole;
+    std::uint32_t played = 0;
+    std::size_t nextCheckpoint = 0;
+    bool cutSaid = false;
+};
 }  // namespace
 
 void prepareRun() {
+    // Registered before the first singleton exists, so it runs after their destructors.
     std::atexit(SDL_Quit);
+    // Caught from the very start, so a stop during loading still ends the game cleanly.
     catchStopSignals();
 }
 
@@ -77,50 +139,16 @@ int runDemo(const std::string& path, DemoView view) {
     if (startGame(demo.seed) != 0) return -1;
     DungeonMaster& director = *getDirector();
     const std::string named = std::string(kProgramName) + ": " + path;
-    std::size_t nextCheckpoint = 0;
-    std::uint32_t played = 0;
-    bool cutSaid = false;
-    LifeHighScore highScore;
-    Ending ending = Ending::Whole;
-    while (played < demo.frames) {
-        if (playback.stopAsked() || stopSignal() != 0) {
-            ending = Ending::Stopped;
-            break;
-        }
-        if (view == DemoView::Watch && played == demo.shownFrom) playback.show();
-        playback.beginFrame(played);
-        const bool ran = runFrame();
-        // The life shown is the one remembered: a kept life's demo may hold lives before it.
-        if (played >= demo.shownFrom) highScore.frameRan(director);
-        ++played;
-        const Uint32 cut = playback.takeCutWait();
-        if (cut != 0 && !cutSaid) {
-            say(named + " holds frame " + std::to_string(played) + " for " + secondsText(cut) +
-                "; it is shown for " + secondsText(kLongestShownWaitMs));
-            cutSaid = true;
-        }
-        if (playback.readingsRanOut() || !ran) {
-            // Only the recorded run's last frame may end the loop or stop part way; a
-            // stop signal may end it anywhere.
-            if (played == demo.frames)
-                ending = Ending::Whole;
-            else
-                ending = !ran && stopSignal() != 0 ? Ending::Stopped : Ending::OutOfStep;
-            break;
-        }
-        if (nextCheckpoint < demo.checkpoints.size() &&
-            demo.checkpoints[nextCheckpoint].frame == played &&
-            demo.checkpoints[nextCheckpoint++].pixels != frameChecksum(director.screen)) {
-            ending = Ending::OutOfStep;
-            break;
-        }
-    }
+    DemoRun run(demo, playback, view, named);
+    runLoop({&run});
+    Ending ending = run.ending;
+    const LifeHighScore& highScore = run.highScore;
     // A whole playback also ends where the recording did, with its score.
-    if (ending == Ending::Whole &&
-        (nextCheckpoint != demo.checkpoints.size() || scoreFrom(demo.scoreBits) != director.score))
+    if (ending == Ending::Whole && (run.nextCheckpoint != demo.checkpoints.size() ||
+                                    scoreFrom(demo.scoreBits) != director.score))
         ending = Ending::OutOfStep;
     const std::string when =
-        clockText(playback.elapsedMs()) + " (frame " + std::to_string(played) + ")";
+        clockText(playback.elapsedMs()) + " (frame " + std::to_string(run.played) + ")";
     playback.uninstall();
     switch (ending) {
         case Ending::OutOfStep:

@@ -17,7 +17,8 @@ class DemoRecording;
 // directory. What cannot be written is said on standard error.
 void keepRecordedRun(const DemoRecording& recording, const std::string& recordPath);
 
-// Starts SDL's closing and the stop signals as runGame does.
+// Before anything of a run starts: SDL closes at process exit, after every singleton,
+// and a stop signal is caught from the start.
 void prepareRun();
 
 enum class DemoView {

@@ -18,14 +18,25 @@ EM_JS(void, handLifeToPage, (const char* bytes, int size, double highestScore), 
         Module['hollowLifeKept'](HEAPU8.slice(bytes, bytes + size), highestScore);
 });
 
-void offerLastLife(const DemoRecording& recording, const LifeHighScore& highScore) {
-    Demo demo;
-    if (!recording.lastFinishedLife(&demo)) return;
-    const std::string bytes = encodeDemo(demo);
-    // Rounded as --check prints it (to even), so the page and the check name one number.
-    handLifeToPage(bytes.data(), static_cast<int>(bytes.size()),
-                   std::rint(static_cast<double>(highScore.lastLife())));
-}
+// Once a life's ending has gone, the moment the recording keeps it as finished (it
+// hears the loop first), the life goes to the page with its highest score.
+class LifeOffer : public LoopListener {
+  public:
+    LifeOffer(const DemoRecording& kept, const LifeHighScore& highest)
+        : recording(kept), highScore(highest) {}
+    void lifeEnded(std::uint32_t) override {
+        Demo demo;
+        if (!recording.lastFinishedLife(&demo)) return;
+        const std::string bytes = encodeDemo(demo);
+        // Rounded as --check prints it (to even), so the page and the check name one number.
+        handLifeToPage(bytes.data(), static_cast<int>(bytes.size()),
+                       std::rint(static_cast<double>(highScore.lastLife())));
+    }
+
+  private:
+    const DemoRecording& recording;
+    const LifeHighScore& highScore;
+};
 }  // namespace
 
 int runRecordedGame(unsigned seed, const std::string&) {
@@ -33,19 +44,9 @@ int runRecordedGame(unsigned seed, const std::string&) {
     DemoRecording recording(seed, gameVersion());
     recording.install();
     if (startGame(seed) != 0) return -1;
-    DungeonMaster& director = *getDirector();
-    LifeHighScore highScore;
-    int lastState = director.state;
-    for (bool ran = true; ran;) {
-        recording.beginFrame();
-        ran = runFrame();
-        recording.frameRan(ran, director);
-        highScore.frameRan(director);
-        // The life's ending has gone: the same moment the recording marks it finished.
-        if (lastState == DungeonMaster::ENDING && director.state != DungeonMaster::ENDING)
-            offerLastLife(recording, highScore);
-        lastState = director.state;
-    }
+    LifeHighScore highScore(*getDirector());
+    LifeOffer offer(recording, highScore);
+    runLoop({&recording, &highScore, &offer});
     recording.uninstall();
     return shutdownGame();
 }

@@ -3,7 +3,6 @@
 #include "demo/demo_file.h"
 #include "demo/demo_recording.h"
 #include "demo/demo_runs.h"
-#include "director/dungeon_master.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 
@@ -12,12 +11,7 @@ int runRecordedGame(unsigned seed, const std::string& recordPath) {
     DemoRecording recording(seed, gameVersion());
     recording.install();
     if (startGame(seed) != 0) return -1;
-    DungeonMaster& director = *getDirector();
-    for (bool ran = true; ran;) {
-        recording.beginFrame();
-        ran = runFrame();
-        recording.frameRan(ran, director);
-    }
+    runLoop({&recording});
     recording.uninstall();
     // Kept before the shutdown, so nothing after the last frame can lose it.
     keepRecordedRun(recording, recordPath);

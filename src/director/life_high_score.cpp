@@ -4,11 +4,14 @@
 
 #include "director/dungeon_master.h"
 
-void LifeHighScore::frameRan(const DungeonMaster& director) {
-    const bool living = director.state == DungeonMaster::LIFE;
-    if (living && !inLife) lastLifeHighest = director.score;
-    inLife = living;
-    if (!living) return;
-    lastLifeHighest = std::max(lastLifeHighest, director.score);
-    anyLifeHighest = std::max(anyLifeHighest, lastLifeHighest);
+void LifeHighScore::lifeBegun(std::uint32_t) {
+    lastLifeHighest = director.score;
+}
+
+bool LifeHighScore::frameRan(std::uint32_t, bool) {
+    if (director.state == DungeonMaster::LIFE) {
+        lastLifeHighest = std::max(lastLifeHighest, director.score);
+        anyLifeHighest = std::max(anyLifeHighest, lastLifeHighest);
+    }
+    return true;
 }

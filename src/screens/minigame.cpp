@@ -1,8 +1,6 @@
 #include "screens/minigame.h"
 
 #include "director/dungeon_master.h"
-#include "shell/assets.h"
-#include "shell/asset_manifest.h"
 #include "shell/button_state.h"
 #include "shell/clock.h"
 #include "shell/disposal_queue.h"
@@ -24,19 +22,6 @@ bool Minigame::ready(bool made, const char* verb, const char* subject, const cha
     if (made) return true;
     log->writef("ERROR: Could not %s %s %s (%s)!\n", verb, subject, what, SDL_GetError());
     return false;
-}
-
-bool Minigame::addSound(const AssetFile& file) {
-    Mix_Chunk* sound = loadSound(file.path);
-    if (sound == nullptr) return false;
-    sounds.emplace_back(&file, sound);
-    return true;
-}
-
-Mix_Chunk* Minigame::soundOf(const AssetFile& file) const {
-    for (const auto& [added, sound] : sounds)
-        if (added == &file) return sound;
-    return nullptr;
 }
 
 void Minigame::enter() {

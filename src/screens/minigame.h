@@ -1,12 +1,9 @@
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "SDL.h"
 
-struct AssetFile;
-struct Mix_Chunk;
 class DungeonMaster;
 class GameLog;
 class SurfaceDisposalQueue;
@@ -44,12 +41,6 @@ class Minigame {
     bool ready(bool made, const char* verb, const char* what) const;
     bool ready(bool made, const char* verb, const char* subject, const char* what) const;
 
-    // A sound of the manifest kept by the screen for `soundOf`, so it needs no member of
-    // its own: false, with SDL's reason set, when it cannot be loaded (for `ready`).
-    bool addSound(const AssetFile& file);
-    // What `addSound` loaded from `file`, or null.
-    Mix_Chunk* soundOf(const AssetFile& file) const;
-
     // The services a screen uses, down to its destructor. Reached in the base's
     // constructor, so each is made before any screen and so outlives them all,
     // whichever accessor runs first.
@@ -70,7 +61,4 @@ class Minigame {
     Uint32 startTicks = 0;
     Uint32 pausedElapsed = 0;
     bool inputArmed = false;
-
-  private:
-    std::vector<std::pair<const AssetFile*, Mix_Chunk*>> sounds;
 };

@@ -67,6 +67,10 @@ constexpr int countClockRows() {
 constexpr int kClockPositions = countClockRows() + 2;
 constexpr int kLifePosition = 0;
 constexpr int kQuitPosition = kClockPositions / 2;
+// On an odd face QUIT's marker would leave the bottom while its label stayed there.
+static_assert(kClockPositions % 2 == 0,
+              "the clock needs an even count of positions, so that QUIT sits opposite LIFE: "
+              "add clock rows two at a time, or one with a row taken off the clock");
 
 // Every row on the clock has a position on the face that is no one else's, a label and
 // a hand; every position is taken; and every draw from 0 to kLifeMinigameCount - 1 picks

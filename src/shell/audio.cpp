@@ -1,10 +1,9 @@
 #include "shell/audio.h"
 
+#include "shell/platform.h"
+
 namespace {
-MixerAudio mixerAudio;
-Audio* current = &mixerAudio;
 constexpr int kNoTimeLimit = -1;
-SoundEndWatch* endWatch = nullptr;
 }  // namespace
 
 int MixerAudio::play(int channel, Mix_Chunk* chunk, int loops) {
@@ -24,18 +23,6 @@ void MixerAudio::setChannelFinished(void (*callback)(int channel)) {
     Mix_ChannelFinished(callback);
 }
 
-Audio& gameAudio() {
-    return *current;
-}
-
-void useAudio(Audio* audio) {
-    current = audio != nullptr ? audio : &mixerAudio;
-}
-
-void watchSoundEnds(SoundEndWatch* watch) {
-    endWatch = watch;
-}
-
 void ClosingSound::reset() {
     channel.store(-1);
     finished.store(false);
@@ -43,7 +30,8 @@ void ClosingSound::reset() {
 }
 
 bool ClosingSound::ended() {
-    return endWatch != nullptr ? endWatch->look(*this) : finished.load();
+    SoundEndWatch* watch = gamePlatform().soundEnds;
+    return watch != nullptr ? watch->look(*this) : finished.load();
 }
 
 void ClosingSound::channelFinished(int finishedChannel) {

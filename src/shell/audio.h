@@ -24,8 +24,7 @@ class MixerAudio : public Audio {
     void setChannelFinished(void (*callback)(int channel)) override;
 };
 
-Audio& gameAudio();
-void useAudio(Audio* audio);  // null restores SDL_mixer
+Audio& gameAudio();  // the installed platform's (shell/platform.h)
 
 constexpr int kFirstFreeChannel = -1;
 constexpr int kClosingSoundChannel = 1;
@@ -46,7 +45,6 @@ class SoundEndWatch {
     // What the look sees; `sound.finished` is what the mixer has said.
     virtual bool look(ClosingSound& sound) = 0;
 };
-void watchSoundEnds(SoundEndWatch* watch);  // null: a look reads the mixer's flag alone
 
 // A closing sound whose end moves a screen on. The mixer's thread reports the
 // finished channel; the main thread polls `finished`. Both values are atomic.

@@ -23,29 +23,64 @@ ButtonState& getButtonState() {
 }
 
 namespace {
-bool isButtonKey(SDLKey key) {
-    return key == kButtonKeyX || key == kButtonKeyZ;
+enum class Meaning { Nothing, Button, Quit };
+
+struct KeyMeaning {
+    SDLKey key;
+    Meaning meaning;
+};
+struct PadMeaning {
+    Uint8 button;
+    Meaning meaning;
+};
+
+// Every key and pad button the game reads, once.
+constexpr KeyMeaning kKeyMeanings[] = {
+    {kButtonKeyX, Meaning::Button}, {kButtonKeyZ, Meaning::Button}, {kQuitKey, Meaning::Quit}};
+constexpr PadMeaning kPadMeanings[] = {{kJoystickButton, Meaning::Button},
+                                       {kJoystickQuitButton, Meaning::Quit}};
+
+Meaning meaningOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            for (const KeyMeaning& each : kKeyMeanings)
+                if (each.key == event.key.keysym.sym) return each.meaning;
+            return Meaning::Nothing;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            for (const PadMeaning& each : kPadMeanings)
+                if (each.button == event.jbutton.button) return each.meaning;
+            return Meaning::Nothing;
+        default:
+            return Meaning::Nothing;  // the window's close request among them: only Escape quits
+    }
+}
+
+bool isDown(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN;
 }
 }  // namespace
 
-bool applyInputEvent(const SDL_Event& event, ButtonState& button) {
-    switch (event.type) {
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == kQuitKey) return true;
-            if (isButtonKey(event.key.keysym.sym)) button.press();
+InputEdge inputEdgeOf(const SDL_Event& event) {
+    switch (meaningOf(event)) {
+        case Meaning::Button:
+            return isDown(event) ? InputEdge::Press : InputEdge::Release;
+        case Meaning::Quit:
+            return isDown(event) ? InputEdge::Quit : InputEdge::None;
+        case Meaning::Nothing:
             break;
-        case SDL_KEYUP:
-            if (isButtonKey(event.key.keysym.sym)) button.release();
-            break;
-        case SDL_JOYBUTTONDOWN:
-            if (event.jbutton.button == kJoystickQuitButton) return true;
-            if (event.jbutton.button == kJoystickButton) button.press();
-            break;
-        case SDL_JOYBUTTONUP:
-            if (event.jbutton.button == kJoystickButton) button.release();
-            break;
-        default:
-            break;  // the window's close request among them: only Escape quits
     }
-    return false;
+    return InputEdge::None;
+}
+
+InputEdge applyInputEvent(const SDL_Event& event, ButtonState& button) {
+    const InputEdge edge = inputEdgeOf(event);
+    if (edge == InputEdge::Press) button.press();
+    if (edge == InputEdge::Release) button.release();
+    return edge;
+}
+
+bool isGameInput(const SDL_Event& event) {
+    return meaningOf(event) != Meaning::Nothing;
 }

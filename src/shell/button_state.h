@@ -22,5 +22,14 @@ constexpr SDLKey kButtonKeyZ = SDLK_z;
 constexpr Uint8 kJoystickButton = 0;
 constexpr Uint8 kJoystickQuitButton = 6;
 
-// Applies one SDL event to the button; true when the event asks the game to quit.
-bool applyInputEvent(const SDL_Event& event, ButtonState& button);
+// What an event means to the button: one of its edges, a quit, or nothing.
+enum class InputEdge { None, Press, Release, Quit };
+
+// The edge `event` means, read from the one table of keys and pad buttons
+// (button_state.cpp); letting go of a quit key means nothing.
+InputEdge inputEdgeOf(const SDL_Event& event);
+// Applies one SDL event to the button and says which edge it applied. A press while
+// another source holds the button changes nothing, and is still the press applied.
+InputEdge applyInputEvent(const SDL_Event& event, ButtonState& button);
+// A key or pad button of the table, pressed or let go: the player's own input.
+bool isGameInput(const SDL_Event& event);

@@ -17,13 +17,11 @@ class SdlClock : public Clock {
     void delay(Uint32 ms) override { SDL_Delay(ms); }
 };
 
+// The installed platform's (shell/platform.h).
 Clock& gameClock();
-void useClock(Clock* clock);  // null restores SDL's clock
-
 // The clock the main loop paces its frames with. What the game does never depends on
-// its readings, so a demo keeps only the game clock's. By default the game clock.
+// its readings, so a demo keeps only the game clock's.
 Clock& pacingClock();
-void usePacingClock(Clock* clock);  // null: the game clock
 
 inline Uint32 ticksNow() {
     return gameClock().ticks();

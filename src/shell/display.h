@@ -15,5 +15,4 @@ class SdlDisplay : public Display {
     void present(SDL_Surface* screen) override { SDL_Flip(screen); }
 };
 
-Display& gameDisplay();
-void useDisplay(Display* display);  // null restores SDL_Flip
+Display& gameDisplay();  // the installed platform's (shell/platform.h)

@@ -15,5 +15,4 @@ class SdlEvents : public Events {
     int poll(SDL_Event* event) override { return SDL_PollEvent(event); }
 };
 
-Events& gameEvents();
-void useEvents(Events* events);  // null restores SDL's queue
+Events& gameEvents();  // the installed platform's (shell/platform.h)

@@ -37,7 +37,7 @@ void readEvents() {
     Events& events = gameEvents();
     while (events.poll(&event)) {
         if (isFullscreenToggle(event)) toggleFullscreen(director->screen);
-        if (applyInputEvent(event, *button)) quitRequested = true;
+        if (applyInputEvent(event, *button) == InputEdge::Quit) quitRequested = true;
     }
 }
 
@@ -110,6 +110,31 @@ bool runFrame() {
     return true;
 }
 
+LifeChanges lifeChangesBetween(int stateBefore, int stateAfter) {
+    LifeChanges changes;
+    changes.begun = stateAfter == DungeonMaster::LIFE && stateBefore != DungeonMaster::LIFE;
+    changes.ended = stateBefore == DungeonMaster::ENDING && stateAfter != DungeonMaster::ENDING;
+    return changes;
+}
+
+std::uint32_t runLoop(const std::vector<LoopListener*>& listeners) {
+    int lastState = director->state;
+    for (std::uint32_t frame = 0;; ++frame) {
+        for (LoopListener* listener : listeners)
+            if (!listener->beforeFrame(frame)) return frame;
+        const bool ran = runFrame();
+        bool goOn = ran;
+        for (LoopListener* listener : listeners) goOn = listener->frameRan(frame, ran) && goOn;
+        const LifeChanges changes = lifeChangesBetween(lastState, director->state);
+        lastState = director->state;
+        if (changes.begun)
+            for (LoopListener* listener : listeners) listener->lifeBegun(frame);
+        if (changes.ended)
+            for (LoopListener* listener : listeners) listener->lifeEnded(frame);
+        if (!goOn) return frame + 1;
+    }
+}
+
 void paceFrame(Uint32 frameStart, Clock& clock, SurfaceDisposalQueue& queue) {
     const Uint32 elapsed = clock.ticks() - frameStart;
     if (elapsed >= kFrameMs) return;
@@ -140,16 +165,4 @@ int shutdownGame() {
     gameLog->write("LOG: Log file closing.\n");
     gameLog->close();
     return stopSignal() != 0 ? exitStatusAfterSignal(stopSignal()) : 0;
-}
-
-int runGame(unsigned seed) {
-    // SDL closes at process exit, after every singleton is gone: registered
-    // before the first singleton exists, so it runs after their destructors.
-    std::atexit(SDL_Quit);
-    // Caught from the very start, so a stop during loading still ends the game cleanly.
-    catchStopSignals();
-    if (startGame(seed) != 0) return -1;
-    while (runFrame()) {
-    }
-    return shutdownGame();
 }

@@ -24,10 +24,6 @@ int stopSignal() {
     return caught;
 }
 
-void forgetStopSignal() {
-    caught = 0;
-}
-
 int exitStatusAfterSignal(int signal) {
     return kSignalExitBase + signal;
 }

@@ -6,7 +6,6 @@
 void catchStopSignals();
 // The signal that asked the game to stop, or 0.
 int stopSignal();
-void forgetStopSignal();
 
 // After such a stop the game exits with 128 plus the signal's number, the status a
 // shell reports for a program the signal ended, so callers can still tell it apart

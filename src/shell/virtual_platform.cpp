@@ -73,15 +73,13 @@ void VirtualAudio::finish(int channel) {
     if (finishedCallback != nullptr) finishedCallback(channel);
 }
 
-VirtualPlatform::VirtualPlatform(Uint32 startTicks) : clock(startTicks), audio(clock) {
+VirtualPlatform::VirtualPlatform(Uint32 startTicks)
+    : clock(startTicks), audio(clock), installed{&clock, &clock,   sdlPlatform().events,
+                                                 &audio, &display, nullptr} {
     clock.onAdvance = [this](Uint32 now) { audio.advanceTo(now); };
-    useClock(&clock);
-    useAudio(&audio);
-    useDisplay(&display);
+    usePlatform(installed);
 }
 
 VirtualPlatform::~VirtualPlatform() {
-    useClock(nullptr);
-    useAudio(nullptr);
-    useDisplay(nullptr);
+    usePlatform(sdlPlatform());
 }

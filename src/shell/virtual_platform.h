@@ -7,6 +7,7 @@
 #include "shell/audio.h"
 #include "shell/clock.h"
 #include "shell/display.h"
+#include "shell/platform.h"
 
 // A clock that only moves when the game sleeps: every frame then lasts exactly
 // its budget, and a whole life replays the same way every run.
@@ -72,7 +73,8 @@ class VirtualDisplay : public Display {
     unsigned long frames = 0;
 };
 
-// All three seams installed together; uninstalled on destruction.
+// The virtual clock, mixer and display, with SDL's event queue (tests push real
+// events), installed for as long as this lives; SDL's platform comes back after.
 class VirtualPlatform {
   public:
     explicit VirtualPlatform(Uint32 startTicks = 0);
@@ -80,7 +82,13 @@ class VirtualPlatform {
     VirtualPlatform(const VirtualPlatform&) = delete;
     VirtualPlatform& operator=(const VirtualPlatform&) = delete;
 
+    // As installed: what a demo's recording wraps, or a tool replaces a seam of.
+    const Platform& seams() const { return installed; }
+
     VirtualClock clock;
     VirtualAudio audio;
     VirtualDisplay display;
+
+  private:
+    Platform installed;
 };

@@ -25,7 +25,7 @@ TEST(DemoSoundEnds, TheLookThatFirstSawAnEndSeesItOnPlayback) {
         if (look == 9) sound.finished.store(true);
         live.push_back(sound.ended());
     }
-    recording.frameRan(true, *getDirector());
+    recording.frameRan(0, true);
     recording.uninstall();
     const Demo demo = recording.wholeRun();
     EXPECT_EQ(demo.soundEnds, (std::vector<std::uint32_t>{4, 9}));

@@ -80,7 +80,10 @@ TEST(DemoWaits, AFrameOfDaysIsHeldAtMostTheLongestWaitAndAStopEndsItWithinASlice
         SCOPED_TRACE(each.what);
         VirtualRealTime realTime;
         OneEventLater window(realTime, each.event, each.at);
-        DemoPlayback playback(demo, realTime, window);
+        Platform machine = sdlPlatform();
+        machine.clock = machine.pacing = &realTime;
+        machine.events = &window;
+        DemoPlayback playback(demo, machine);
         playback.show();
         playback.beginFrame(0);
         playback.ticks();  // the frame's first reading: the recorded clock leaps by days

@@ -52,7 +52,10 @@ void playDecodedDemo(const Demo& demo) {
     NoWindowEvents none;
     realTime = &clock;
     lastHostTurn = 0;
-    DemoPlayback playback(demo, clock, none);
+    Platform machine = sdlPlatform();
+    machine.clock = machine.pacing = &clock;
+    machine.events = &none;
+    DemoPlayback playback(demo, machine);
     playback.catchUpTo(demo.shownFrom);
     ClosingSound sound;
     const std::uint32_t frames = std::min(demo.frames, kFramesPlayed);

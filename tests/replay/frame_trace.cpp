@@ -29,6 +29,7 @@ extern "C" int hollow_sounds_decoding();  // web/sdl/sound.js
 
 #include "replay/replay.h"
 #include "shell/display.h"
+#include "shell/platform.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -93,14 +94,16 @@ constexpr Uint32 kTypingPauseMs = 100;
 int titlePace() {
     GameHarness game;
     if (game.bootResult() != 0) return 1;
-    useClock(nullptr);
     HashingDisplay display;
     display.quiet = true;
-    useDisplay(&display);
+    Platform realTime = gamePlatform();
+    realTime.clock = realTime.pacing = sdlPlatform().clock;
+    realTime.display = &display;
+    usePlatform(realTime);
     const Uint32 start = SDL_GetTicks();
     while (SDL_GetTicks() - start < kTitleWatchMs && game.frame()) {
     }
-    useDisplay(nullptr);
+    usePlatform(game.virtualPlatform().seams());
     const std::vector<Uint32>& at = display.changedAt;
     std::size_t last = 1;
     while (last + 1 < at.size() && at[last + 1] - at[last] <= kTypingPauseMs) ++last;
@@ -108,6 +111,22 @@ int titlePace() {
     std::printf("title %zu %u\n", last, at[last] - at[1]);
     return 0;
 }
+
+// A demo's turns of the loop, as --check plays them, to where its readings run out.
+class DemoFrames : public LoopListener {
+  public:
+    DemoFrames(const Demo& played, DemoPlayback& through) : demo(played), playback(through) {}
+    bool beforeFrame(std::uint32_t frame) override {
+        if (frame >= demo.frames) return false;
+        playback.beginFrame(frame);
+        return true;
+    }
+    bool frameRan(std::uint32_t, bool) override { return !playback.readingsRanOut(); }
+
+  private:
+    const Demo& demo;
+    DemoPlayback& playback;
+};
 
 // Every frame of a demo, as --check plays it (the checkpoints are its own business).
 int demoTrace(const char* path) {
@@ -125,13 +144,13 @@ int demoTrace(const char* path) {
     DemoPlayback playback(demo);
     playback.install();
     HashingDisplay display;
-    useDisplay(&display);  // in place of the playback's own: every frame, seen or not
+    // In place of the playback's own: every frame, seen or not.
+    Platform hashed = gamePlatform();
+    hashed.display = &display;
+    usePlatform(hashed);
     if (startGame(demo.seed) != 0) return 1;
-    for (std::uint32_t played = 0; played < demo.frames; ++played) {
-        playback.beginFrame(played);
-        if (!runFrame() || playback.readingsRanOut()) break;
-    }
-    useDisplay(nullptr);
+    DemoFrames frames(demo, playback);
+    runLoop({&frames});
     playback.uninstall();
     std::printf("frames %lu\n", display.frames);
     std::fflush(stdout);
@@ -161,10 +180,12 @@ int main(int argc, char** argv) {
     while (hollow_sounds_decoding() > 0) emscripten_sleep(10);
 #endif
     HashingDisplay display;
-    useDisplay(&display);
+    Platform hashed = game.virtualPlatform().seams();
+    hashed.display = &display;
+    usePlatform(hashed);
     ReplayRunner runner(game);
     const Outcome outcome = runner.run(replay);
-    useDisplay(nullptr);
+    usePlatform(game.virtualPlatform().seams());
     std::fputs(outcome.format().c_str(), stdout);
     std::printf("frames %lu\n", display.frames);
     std::fflush(stdout);

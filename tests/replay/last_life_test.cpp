@@ -24,6 +24,26 @@ std::string whole(float score) {
     return text;
 }
 
+// What the test knows of the run, as the loop tells it.
+class LifeSeen : public LoopListener {
+  public:
+    explicit LifeSeen(const DungeonMaster& watched) : director(watched) {}
+    bool frameRan(std::uint32_t frame, bool) override {
+        framesRun = frame + 1;
+        if (director.state == DungeonMaster::LIFE)
+            highestInLife = std::max(highestInLife, director.score);
+        return true;
+    }
+    void lifeBegun(std::uint32_t frame) override { lifeCardFrame = frame; }
+    void lifeEnded(std::uint32_t) override { scoreLeavingEnding = director.score; }
+
+    const DungeonMaster& director;
+    std::uint32_t framesRun = 0;
+    std::uint32_t lifeCardFrame = 0;
+    float scoreLeavingEnding = -1.0f;
+    float highestInLife = 0.0f;
+};
+
 // A whole life from its committed trace, recorded as every run of the game is: the
 // life kept after its ending is seen from its own LIFE card, and the real binary
 // plays it back with every checkpoint held and the score the run ended it with.
@@ -34,35 +54,19 @@ TEST(LastLife, TheLifeKeptAfterItsEndingChecksInTheGame) {
     std::unique_ptr<DemoRecording> recording;
     GameHarness::Options options;
     options.seed = replay.seed;
-    options.beforeBoot = [&](VirtualClock& clock) {
-        recording = std::make_unique<DemoRecording>(replay.seed, gameVersion(), &clock);
+    options.beforeBoot = [&](VirtualPlatform& platform) {
+        recording = std::make_unique<DemoRecording>(replay.seed, gameVersion(), platform.seams());
         recording->install();
     };
     GameHarness game(options);
     ASSERT_EQ(game.bootResult(), 0);
 
     ReplayRunner runner(game);
-    std::uint32_t framesRun = 0;
-    std::uint32_t lifeCardFrame = 0;
-    int lastState = -1;
-    float scoreLeavingEnding = -1.0f;
-    float highestInLife = 0.0f;
-    recording->beginFrame();
-    runner.afterFrame = [&] {
-        const DungeonMaster& director = game.director();
-        recording->frameRan(game.running(), director);
-        recording->beginFrame();
-        if (director.state == DungeonMaster::LIFE && lastState != DungeonMaster::LIFE)
-            lifeCardFrame = framesRun;
-        if (director.state == DungeonMaster::LIFE)
-            highestInLife = std::max(highestInLife, director.score);
-        if (lastState == DungeonMaster::ENDING && director.state != DungeonMaster::ENDING)
-            scoreLeavingEnding = director.score;
-        lastState = director.state;
-        ++framesRun;
-    };
-    runner.run(replay);
+    LifeSeen seen(game.director());
+    runner.run(replay, nullptr, {recording.get(), &seen});
     recording->uninstall();
+    const float scoreLeavingEnding = seen.scoreLeavingEnding;
+    const float highestInLife = seen.highestInLife;
     ASSERT_GE(scoreLeavingEnding, 0.0f) << "the trace no longer lives a whole life";
     ASSERT_GT(highestInLife, scoreLeavingEnding) << "the trace's life no longer scores";
 
@@ -72,8 +76,8 @@ TEST(LastLife, TheLifeKeptAfterItsEndingChecksInTheGame) {
     Demo kept;
     std::string line;
     ASSERT_TRUE(readDemoFile(game.workDir() + "/" + kLastLifeFileName, &kept, &line)) << line;
-    EXPECT_EQ(kept.shownFrom, lifeCardFrame);
-    EXPECT_LT(kept.frames, framesRun) << "cut where the life ended, not where the run did";
+    EXPECT_EQ(kept.shownFrom, seen.lifeCardFrame);
+    EXPECT_LT(kept.frames, seen.framesRun) << "cut where the life ended, not where the run did";
 
     const ProcessResult check =
         runGameProcess(game.workDir(), kHeadless, kCheckLimitMs, {"--check", kLastLifeFileName});

@@ -49,44 +49,58 @@ void ReplayRunner::input(const std::string& what) {
     if (recording != nullptr) recording->inputs.push_back({game.now(), what});
 }
 
-Outcome ReplayRunner::run(Replay& replay, const std::function<void(ReplayRunner&)>& beforeFrame) {
-    Outcome outcome;
+bool ReplayRunner::beforeFrame(std::uint32_t) {
+    const DungeonMaster& director = game.director();
+    if (director.visits != shownVisit) {
+        shownVisit = director.visits;
+        outcome->lines.push_back("screen " + std::to_string(game.now() - start) + " " +
+                                 screenName(director.current) + " " + stateName(director.state) +
+                                 " score " + scoreText(director.score));
+    }
+    if (replaying->end != 0 && game.now() - start >= replaying->end) return false;
+    if (recording != nullptr) {
+        (*adding)(*this);
+        return !stop;
+    }
+    while (next < replaying->inputs.size() && replaying->inputs[next].at <= game.now() - start)
+        deliver(replaying->inputs[next++].what);
+    return true;
+}
+
+bool ReplayRunner::frameRan(std::uint32_t, bool) {
+    if (afterFrame) afterFrame();
+    return true;
+}
+
+Outcome ReplayRunner::run(Replay& replay, const std::function<void(ReplayRunner&)>& beforeFrame,
+                          const std::vector<LoopListener*>& also) {
+    Outcome result;
     DungeonMaster& director = game.director();
     recording = beforeFrame ? &replay : nullptr;
-    std::size_t next = 0;
-    unsigned long shownVisit = 0;
-    const Uint32 start = game.now();
-    while (game.running()) {
-        const Minigame* current = director.current;
-        if (director.visits != shownVisit) {
-            shownVisit = director.visits;
-            outcome.lines.push_back("screen " + std::to_string(game.now() - start) + " " +
-                                    screenName(current) + " " + stateName(director.state) +
-                                    " score " + scoreText(director.score));
-        }
-        if (replay.end != 0 && game.now() - start >= replay.end) break;
-        if (recording != nullptr) {
-            beforeFrame(*this);
-            if (stop) break;
-        } else {
-            while (next < replay.inputs.size() && replay.inputs[next].at <= game.now() - start)
-                deliver(replay.inputs[next++].what);
-        }
-        game.frame();
-        if (afterFrame) afterFrame();
+    replaying = &replay;
+    adding = &beforeFrame;
+    outcome = &result;
+    next = 0;
+    shownVisit = 0;
+    start = game.now();
+    if (game.running()) {
+        std::vector<LoopListener*> listeners{this};
+        listeners.insert(listeners.end(), also.begin(), also.end());
+        game.runLoop(listeners);
     }
     if (recording != nullptr) {
         for (Replay::Input& input : replay.inputs) input.at -= start;
         replay.end = game.now() - start;
     }
     recording = nullptr;
-    outcome.lines.push_back("final score " + scoreText(director.score) + " at " +
-                            std::to_string(game.now() - start));
+    result.lines.push_back("final score " + scoreText(director.score) + " at " +
+                           std::to_string(game.now() - start));
     game.quit();
     std::istringstream log(game.logText());
     std::string line;
-    while (std::getline(log, line)) outcome.lines.push_back("log " + line);
-    return outcome;
+    while (std::getline(log, line)) result.lines.push_back("log " + line);
+    outcome = nullptr;
+    return result;
 }
 
 std::string firstDifference(const Outcome& expected, const Outcome& actual) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "shell/game.h"
 
 class GameHarness;
 
@@ -40,20 +41,32 @@ struct Outcome {
 };
 
 // Feeds the replay's inputs to the real main loop, frame by frame.
-class ReplayRunner {
+class ReplayRunner : public LoopListener {
   public:
     explicit ReplayRunner(GameHarness& harness) : game(harness) {}
     // Runs until `end` or the loop ends; every frame, `beforeFrame` may add inputs
-    // (they are recorded into `replay`, which is how traces are made).
-    Outcome run(Replay& replay, const std::function<void(ReplayRunner&)>& beforeFrame = nullptr);
+    // (they are recorded into `replay`, which is how traces are made). The loop's
+    // other listeners (`also`) hear each frame after the runner.
+    Outcome run(Replay& replay, const std::function<void(ReplayRunner&)>& beforeFrame = nullptr,
+                const std::vector<LoopListener*>& also = {});
     void input(const std::string& what);  // at the current virtual time
     GameHarness& game;
     bool stop = false;                 // set while recording to end the trace here
     std::function<void()> afterFrame;  // e.g. to take pictures
 
+    bool beforeFrame(std::uint32_t frame) override;
+    bool frameRan(std::uint32_t frame, bool ran) override;
+
   private:
     void deliver(const std::string& what);
     Replay* recording = nullptr;
+    // What the run in progress reads and writes.
+    Replay* replaying = nullptr;
+    const std::function<void(ReplayRunner&)>* adding = nullptr;
+    Outcome* outcome = nullptr;
+    std::size_t next = 0;
+    unsigned long shownVisit = 0;
+    Uint32 start = 0;
 };
 
 std::string screenName(const void* screen);

@@ -20,18 +20,23 @@ SDL_Event joystick(Uint8 type, Uint8 button) {
 struct EventCase {
     const char* what;
     SDL_Event event;
-    bool quits;
-    bool pressed;
+    InputEdge edge;
+    bool held;        // the button, up before the event, is held after it
+    bool playersOwn;  // a key or button of the table: kept from the game while a demo plays
 };
 
 class InputEvents : public testing::TestWithParam<EventCase> {};
 
+// The one table read three ways: the edge the game applies (and a demo records), the
+// button it leaves, and what a playing demo keeps from the game.
 TEST_P(InputEvents, FollowTheEventTable) {
     const EventCase& c = GetParam();
     ButtonState button;
-    EXPECT_EQ(applyInputEvent(c.event, button), c.quits) << c.what;
-    EXPECT_EQ(button.pressed, c.pressed) << c.what;
-    EXPECT_EQ(button.up, !c.pressed) << c.what;
+    EXPECT_EQ(inputEdgeOf(c.event), c.edge) << c.what;
+    EXPECT_EQ(applyInputEvent(c.event, button), c.edge) << c.what;
+    EXPECT_EQ(button.pressed, c.held) << c.what;
+    EXPECT_EQ(button.up, !c.held) << c.what;
+    EXPECT_EQ(isGameInput(c.event), c.playersOwn) << c.what;
 }
 
 SDL_Event quitRequest() {
@@ -40,16 +45,24 @@ SDL_Event quitRequest() {
     return event;
 }
 
+using E = InputEdge;
 INSTANTIATE_TEST_SUITE_P(
     Table, InputEvents,
-    testing::Values(EventCase{"escape", key(SDL_KEYDOWN, SDLK_ESCAPE), true, false},
-                    EventCase{"x", key(SDL_KEYDOWN, SDLK_x), false, true},
-                    EventCase{"z", key(SDL_KEYDOWN, SDLK_z), false, true},
-                    EventCase{"other key", key(SDL_KEYDOWN, SDLK_SPACE), false, false},
-                    EventCase{"joystick 0", joystick(SDL_JOYBUTTONDOWN, 0), false, true},
-                    EventCase{"joystick 6", joystick(SDL_JOYBUTTONDOWN, 6), true, false},
-                    EventCase{"joystick 1", joystick(SDL_JOYBUTTONDOWN, 1), false, false},
-                    EventCase{"window close", quitRequest(), false, false}));
+    testing::Values(
+        EventCase{"escape", key(SDL_KEYDOWN, SDLK_ESCAPE), E::Quit, false, true},
+        EventCase{"escape let go", key(SDL_KEYUP, SDLK_ESCAPE), E::None, false, true},
+        EventCase{"x", key(SDL_KEYDOWN, SDLK_x), E::Press, true, true},
+        EventCase{"x let go", key(SDL_KEYUP, SDLK_x), E::Release, false, true},
+        EventCase{"z", key(SDL_KEYDOWN, SDLK_z), E::Press, true, true},
+        EventCase{"z let go", key(SDL_KEYUP, SDLK_z), E::Release, false, true},
+        EventCase{"other key", key(SDL_KEYDOWN, SDLK_SPACE), E::None, false, false},
+        EventCase{"F11", key(SDL_KEYDOWN, SDLK_F11), E::None, false, false},
+        EventCase{"joystick 0", joystick(SDL_JOYBUTTONDOWN, 0), E::Press, true, true},
+        EventCase{"joystick 0 let go", joystick(SDL_JOYBUTTONUP, 0), E::Release, false, true},
+        EventCase{"joystick 6", joystick(SDL_JOYBUTTONDOWN, 6), E::Quit, false, true},
+        EventCase{"joystick 6 let go", joystick(SDL_JOYBUTTONUP, 6), E::None, false, true},
+        EventCase{"joystick 1", joystick(SDL_JOYBUTTONDOWN, 1), E::None, false, false},
+        EventCase{"window close", quitRequest(), E::None, false, false}));
 
 TEST(ButtonState, TwoSourcesShareOneButton) {
     ButtonState button;

@@ -48,7 +48,7 @@ TEST(WindowScale, FullscreenKeysAreNeitherTheButtonNorQuit) {
         EXPECT_EQ(isFullscreenToggle(event), k.toggles) << k.key << " mod " << k.mod;
         if (!k.toggles) continue;
         ButtonState button;
-        EXPECT_FALSE(applyInputEvent(event, button));
+        EXPECT_EQ(applyInputEvent(event, button), InputEdge::None);
         EXPECT_TRUE(button.up);
         EXPECT_FALSE(button.pressed);
     }

@@ -19,6 +19,7 @@
 #include "screens/time.h"
 #include "shell/audio.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -70,12 +71,14 @@ class SoundHeard : public testing::Test {
         std::atexit(SDL_Quit);
         fs::current_path(dir);
         audio.file = audioFile;
-        useAudio(&audio);
+        Platform heard = sdlPlatform();
+        heard.audio = &audio;
+        usePlatform(heard);
         ASSERT_EQ(startGame(1), 0);
     }
     void TearDown() override {
         shutdownGame();
-        useAudio(nullptr);
+        usePlatform(sdlPlatform());
     }
 
     // Milliseconds of audio the mixer has written so far.

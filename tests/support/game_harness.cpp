@@ -54,7 +54,7 @@ GameHarness::GameHarness(const Options& options) {
     previousDir = fs::current_path().string();
     fs::current_path(dir);
     platform = std::make_unique<VirtualPlatform>();
-    if (options.beforeBoot) options.beforeBoot(platform->clock);
+    if (options.beforeBoot) options.beforeBoot(*platform);
     booted = startGame(options.seed);
 }
 
@@ -72,6 +72,28 @@ void GameHarness::pushKey(SDLKey key, bool down) {
 
 void GameHarness::pushJoystickButton(Uint8 button, bool down) {
     pushJoystickButtonEvent(button, down);
+}
+
+namespace {
+// Hears the frame that ended the game, as frame() does.
+class GameEnd : public LoopListener {
+  public:
+    explicit GameEnd(bool& ended) : gameEnded(ended) {}
+    bool frameRan(std::uint32_t, bool ran) override {
+        if (!ran) gameEnded = true;
+        return true;
+    }
+
+  private:
+    bool& gameEnded;
+};
+}  // namespace
+
+void GameHarness::runLoop(std::vector<LoopListener*> listeners) {
+    if (booted != 0 || ended) return;
+    GameEnd end(ended);
+    listeners.push_back(&end);
+    ::runLoop(listeners);
 }
 
 bool GameHarness::frame() {

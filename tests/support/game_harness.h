@@ -8,6 +8,7 @@
 
 #include "SDL.h"
 #include "director/dungeon_master.h"
+#include "shell/game.h"
 #include "shell/virtual_platform.h"
 
 class Minigame;
@@ -25,7 +26,7 @@ class GameHarness {
         std::map<std::string, std::string> replacedAssets;  // relative path -> bytes
         // Called once the virtual platform is in place, just before the game starts:
         // where a test installs what must see the start-up too (a demo recorder).
-        std::function<void(VirtualClock&)> beforeBoot;
+        std::function<void(VirtualPlatform&)> beforeBoot;
     };
 
     GameHarness();
@@ -43,7 +44,9 @@ class GameHarness {
     void press() { pushKey(SDLK_x, true); }
     void release() { pushKey(SDLK_x, false); }
 
-    bool frame();            // one frame of the main loop; false once it ended
+    bool frame();  // one frame of the main loop; false once it ended
+    // The game's loop with these listeners, until the game or one of them ends it.
+    void runLoop(std::vector<LoopListener*> listeners);
     int frames(int count);   // frames actually run
     void runFor(Uint32 ms);  // frames until this much virtual time has passed
     bool runUntil(const std::function<bool()>& done, Uint32 limitMs);
@@ -57,6 +60,7 @@ class GameHarness {
     DungeonMaster& director() { return *getDirector(); }
     VirtualAudio& audio() { return platform->audio; }
     VirtualClock& clock() { return platform->clock; }
+    VirtualPlatform& virtualPlatform() { return *platform; }
     int timesPlayed(const Mix_Chunk* chunk) const;
     std::string logText() const;
     // 0xRRGGBB of a window pixel as last drawn.
