@@ -39,8 +39,9 @@ export function serve(root, port = 0) {
 }
 
 // The browsers every test runs in, Debian's both, each headless in a fresh profile that
-// talks to nothing else, sound allowed before any press (the page's tests press when they
-// mean to), at 1024x640. A browser's own way to a thing a test needs is here, or null
+// talks to nothing else (Chromium by its flags, Firefox by the settings puppeteer gives its
+// profile), sound allowed before any press (the page's tests press when they mean to), at
+// 1024x640. A browser's own way to a thing a test needs is here, or null
 // where it has none (virtual time: Chromium's alone).
 const kWindow = {width: 1024, height: 640};
 export const kBrowsers = {
@@ -76,26 +77,9 @@ export const kBrowsers = {
         // Sound without a press, as Chromium's --autoplay-policy allows it.
         'media.autoplay.default': 0,
         'media.autoplay.blocking_policy': 0,
-        // No sound card here: Firefox's stand-in for one, playing in real time, without
-        // which its audio never starts (Chromium falls back to one of its own).
+        // Firefox's stand-in for a sound card, playing in real time: on a machine without
+        // one (CI's) its audio never starts, where Chromium falls back to a stand-in of its own.
         'media.cubeb.force_mock_context': true,
-        // A touch is a touch on a desktop too (Chromium's touch emulation turns it on).
-        'dom.w3c_touch_events.enabled': 1,
-        // Nothing of its own over the network: the machine's is closed.
-        'network.captive-portal-service.enabled': false,
-        'network.connectivity-service.enabled': false,
-        'network.dns.disablePrefetch': true,
-        'network.prefetch-next': false,
-        'browser.safebrowsing.provider.mozilla.updateURL': '',
-        'browser.region.network.url': '',
-        'browser.topsites.contile.enabled': false,
-        'extensions.blocklist.enabled': false,
-        'app.update.auto': false,
-        'toolkit.telemetry.enabled': false,
-        'toolkit.telemetry.server': '',
-        'datareporting.usage.uploadEnabled': false,
-        'dom.push.connection.enabled': false,
-        'privacy.sanitize.sanitizeOnShutdown': false,
         ...(downloads ? {
           'browser.download.folderList': 2,
           'browser.download.dir': downloads,
@@ -149,13 +133,62 @@ export async function launch({downloads = null} = {}) {
     ...kBrowser.options(profile, {downloads}),
   });
   browser.profile = profile;
+  const stopGuards = guard(browser.process().pid, profile);
   if (downloads && kBrowser.downloadTo) await kBrowser.downloadTo(browser, downloads);
   const close = browser.close.bind(browser);
   browser.close = async () => {
-    await close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    try {
+      await close();
+    } finally {
+      stopGuards();
+    }
   };
   return browser;
+}
+
+// A browser never outlives its test, nor takes the machine down with it. Its processes are
+// one process group, the browser's own (puppeteer starts it detached): the group is ended,
+// and its PROFILE removed, when the test's process exits, however it exits; and the group
+// is ended when any of its processes holds more than kMostHeldBytes (a page whose memory
+// runs away: the test then fails, naming it).
+const kMostHeldBytes = 4 * 2 ** 30;
+const kMemoryLookEveryMs = 2000;
+const kPageBytes = 4096;
+function guard(group, profile) {
+  const end = () => {
+    try {
+      process.kill(-group, 'SIGKILL');
+    } catch {}  // already gone
+  };
+  const endAll = () => {
+    end();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  const look = setInterval(() => {
+    for (const pid of fs.readdirSync('/proc')) {
+      let fields;
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+        fields = stat.slice(stat.lastIndexOf(') ') + 2).split(' ');
+      } catch {
+        continue;  // not a process, or gone
+      }
+      // After the name: state, parent, group, ... the resident pages 22nd.
+      const held = Number(fields[21]) * kPageBytes;
+      if (Number(fields[2]) !== group || held <= kMostHeldBytes) continue;
+      console.error(`browser.mjs: a ${kBrowserName} process (${pid}) held ${(held / 2 ** 30).toFixed(1)} GiB, ` +
+                    `more than ${kMostHeldBytes / 2 ** 30} GiB: the browser is stopped`);
+      end();
+      break;
+    }
+  }, kMemoryLookEveryMs);
+  look.unref();
+  process.on('exit', endAll);
+  return () => {
+    clearInterval(look);
+    process.off('exit', endAll);
+    endAll();
+  };
 }
 
 // A finger put on the page at X, Y; resolves to a touch whose end() lifts it.
