@@ -101,7 +101,7 @@ hollow_setup() {
 
 # The project's variables a person may set on purpose; every other HOLLOW_*
 # variable is the tools' own business between their processes.
-HOLLOW_KNOBS="HOLLOW_SETUP_DRY_RUN HOLLOW_WEB_PORT HOLLOW_CHROMIUM"
+HOLLOW_KNOBS="HOLLOW_SETUP_DRY_RUN HOLLOW_WEB_PORT HOLLOW_CHROMIUM HOLLOW_FIREFOX"
 
 # hollow_clean_environment: forgets what the caller's shell exported that would
 # change what a run does: the project's own variables (but its knobs), SDL's and

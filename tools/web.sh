@@ -13,8 +13,8 @@ HOLLOW_WEB_BUILD="$HOLLOW_ROOT/build-web"
 # Building: Debian's Emscripten (with its prebuilt system libraries), the Python
 # its tools run on, and zip for the portals' archive.
 HOLLOW_GROUPS[web]="emscripten python3 cmake make zip"
-# Testing and measuring: the browser; npm (below) for the test driver's packages.
-HOLLOW_GROUPS[web-testing]="chromium"
+# Testing and measuring: the browsers; npm (below) for the test driver's packages.
+HOLLOW_GROUPS[web-testing]="chromium firefox-esr"
 
 # hollow_web_setup GROUP...: the groups, and npm where no npm is on the PATH (a
 # node and npm of one's own count as well as Debian's).

@@ -46,10 +46,18 @@ EM_JS(Uint32, hashCanvas, (), {
     return hash >>> 0;
 });
 
+// Every so many frames the page is given a turn: a browser may free what reading the
+// canvas back made only between its tasks (Firefox does: a replay of 23,000 frames played
+// in one grew past 15 GiB). The game's clock is virtual, so the turns change nothing.
+constexpr unsigned long kFramesPerTurn = 60;
+
 // The window reaches the canvas at its flip, as on the page: flipped, then read back.
 Uint32 hashWindow(SDL_Surface* screen) {
+    static unsigned long flips = 0;
     SDL_Flip(screen);
-    return hashCanvas();
+    const Uint32 hash = hashCanvas();
+    if (++flips % kFramesPerTurn == 0) emscripten_sleep(0);
+    return hash;
 }
 #else
 constexpr Uint32 kHashStart = 2166136261u;

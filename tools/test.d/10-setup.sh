@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What each script would install on a machine that lacks packages: play.sh only
-# the playing group, never a test, benchmark or packaging tool; test.sh and
-# bench.sh what their jobs run. The machine is pretended by a dpkg-query that
-# knows only the packages it is given; apt-get and sudo only note their calls.
+# the playing group, never a test, benchmark or packaging tool; test.sh, its web
+# stage (both browsers) and bench.sh what their jobs run. The machine is pretended
+# by a dpkg-query that knows only the packages it is given; apt-get and sudo only
+# note their calls.
 # The pretend machine starts from an environment of the stage's own, so nothing
 # the caller exported (a run that already updated the lists, say) reaches it.
 set -uo pipefail
@@ -83,6 +84,7 @@ while read -r script needs; do
 done <<'EOF'
 test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-dev debootstrap debian-archive-keyring git
 bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
+test.d/40-web.sh emscripten chromium firefox-esr
 make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
 EOF
 # The assets' tools are only for regenerating them: the test command leaves them out.

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# The browser build in Debian's headless Chromium: every committed replay played by
-# the web build on the virtual clock equals the desktop build's outcome and pixels,
-# frame by frame; the page's sleeps on late timers; the shipped page in real time
-# (title, clock, touch, Escape and the offer of a new game, the log in the console); a
-# site with an asset missing; the site around the game (the picture's size while
-# playing, the phone's page, its Content-Security-Policy, offline, a cache per site and
-# its hash check, the pack's checks); lives kept as demos
-# both ways (a life played in the page holds in the desktop's --check, a desktop life
-# plays in the page, links, files and the desktop's refusals, strangers' demos: a file
-# of deflated zeros, a LIFE card a million frames in; a whole life lived in real time
-# holds in --check too); another Emscripten named as unproven.
+# The browser build in Debian's headless Chromium and Firefox ESR, every test in each:
+# every committed replay played by the web build on the virtual clock equals the desktop
+# build's outcome and pixels, frame by frame; the page's sleeps on late timers; the
+# shipped page in real time (title, clock, touch, Escape and the offer of a new game, the
+# log in the console); a site with an asset missing; the site around the game (the
+# picture's size while playing, the phone's page, its Content-Security-Policy, offline, a
+# cache per site and its hash check, the pack's checks); lives
+# kept as demos both ways (a life played in the page holds in the desktop's --check, a
+# desktop life plays in the page, links, files and the desktop's refusals, strangers'
+# demos: a file of deflated zeros, a LIFE card a million frames in; a whole life lived in
+# real time holds in --check too); another Emscripten named as unproven.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
@@ -46,30 +46,70 @@ else
 fi
 rm -rf "$HOLLOW_WEB_BUILD/other-emscripten"
 
+# Every browser test runs in each browser of web/test/browser.mjs's table (Chromium, then
+# Firefox ESR): a script's runs go side by side, each into a log of its own, shown in the
+# table's order once they have ended.
+node_dir="$HOLLOW_WEB_BUILD/node"
+mapfile -t browsers < <(node "$node_dir/browser.mjs")
+logs="$HOLLOW_WEB_BUILD/test-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+
 # The page's walks in real time wait on the game's pictures, and a playback on virtual
-# time no longer stalls on a loaded machine; a script that fails still runs once more
-# (both runs stay in the log) until CI has shown them sure for a while.
-once_more_on_failure() {
-  "$@" && return 0
-  echo "RETRY: $(basename "$2") failed once; running it again"
-  "$@"
+# time no longer stalls on a loaded machine; Chromium's run of a script named here that
+# fails still runs once more (both runs stay in the log) until CI has shown them sure for a
+# while. Firefox's runs have no second one.
+once_more_in_chromium=" page_test.mjs lives_test.mjs "
+
+# in_browser BROWSER SCRIPT ARGS...: one run of the script.
+in_browser() {
+  local browser="$1" script="$2"
+  shift 2
+  local run=(node "$node_dir/$script" --browser="$browser" "$@")
+  "${run[@]}" && return 0
+  [ "$browser" = chromium ] && [[ "$once_more_in_chromium" == *" $script "* ]] || return 1
+  echo "RETRY: $script failed once in $browser; running it again"
+  "${run[@]}"
+}
+# start_in_browsers SCRIPT ARGS...: the script's run in each browser, in the background;
+# each run's pid and log go onto $running.
+running=()
+start_in_browsers() {
+  local browser log
+  for browser in "${browsers[@]}"; do
+    log="$logs/${1%.mjs}-$browser.log"
+    in_browser "$browser" "$@" >"$log" 2>&1 &
+    running+=("$!:$log")
+  done
+}
+# finish_runs: waits for every run on $running and shows its log.
+finish_runs() {
+  local entry
+  for entry in "${running[@]}"; do
+    wait "${entry%%:*}" || failed=1
+    cat "${entry#*:}"
+  done
+  running=()
 }
 
 # The page's sleeps keep the frames' length on timers that wake late (a virtual clock).
-node "$HOLLOW_WEB_BUILD/node/sleep_test.mjs" "$HOLLOW_ROOT/web/sdl/sleep.js" || failed=1
-once_more_on_failure node "$HOLLOW_WEB_BUILD/node/page_test.mjs" "$HOLLOW_WEB_BUILD/site" || failed=1
-# A whole life in real time is six minutes of mostly waiting: it runs beside the rest,
-# which its waits on the game's own pictures allow; its lines follow theirs.
-real_life_log="$HOLLOW_WEB_BUILD/real_life_test.log"
-node "$HOLLOW_WEB_BUILD/node/real_life_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
-  "$desktop/src/hollow-orchard" >"$real_life_log" 2>&1 &
-real_life=$!
-node "$HOLLOW_WEB_BUILD/node/site_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" || failed=1
-once_more_on_failure node "$HOLLOW_WEB_BUILD/node/lives_test.mjs" "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
+node "$node_dir/sleep_test.mjs" "$HOLLOW_ROOT/web/sdl/sleep.js" || failed=1
+# Whole lives on the real clock are minutes of mostly waiting (a life lived in real time in
+# each browser; lives kept as demos, which in Firefox, with no virtual time, play their three
+# lives in real time side by side): they run beside the rest, which their waits on the
+# game's own pictures allow, and their lines follow the rest's.
+start_in_browsers real_life_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" "$desktop/src/hollow-orchard"
+start_in_browsers lives_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
   "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" "$traces/demo-whole-life.txt" \
-  "$desktop/tests/demo_tool" || failed=1
-node "$HOLLOW_WEB_BUILD/node/replay_test.mjs" "$HOLLOW_WEB_BUILD" "$traces" \
-  "$HOLLOW_ROOT/tests/replays" || failed=1
-wait "$real_life" || failed=1
-cat "$real_life_log"
+  "$desktop/tests/demo_tool"
+beside=("${running[@]}")
+running=()
+start_in_browsers page_test.mjs "$HOLLOW_WEB_BUILD/site"
+finish_runs
+start_in_browsers site_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT"
+finish_runs
+start_in_browsers replay_test.mjs "$HOLLOW_WEB_BUILD" "$traces" "$HOLLOW_ROOT/tests/replays"
+finish_runs
+running=("${beside[@]}")
+finish_runs
 exit "$failed"

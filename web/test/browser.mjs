@@ -1,5 +1,5 @@
-// Shared by the web tests and figures: a static file server on localhost and
-// Debian's Chromium, headless, in a fresh profile that talks to nothing else.
+// Shared by the web tests and figures: a static file server on localhost and the
+// browsers, Debian's Chromium and Firefox ESR, headless.
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -38,32 +38,170 @@ export function serve(root, port = 0) {
   })));
 }
 
-export const kChromium = process.env.HOLLOW_CHROMIUM || '/usr/bin/chromium';
-// A replay page plays its whole game without yielding: on a loaded machine the longest
-// keeps the page busy for minutes (life: 459 s at a load average of 10 on 2 cores), and
-// a question to the page waits that long for its answer.
+// The browsers every test runs in, Debian's both, each headless in a fresh profile that
+// talks to nothing else (Chromium by its flags, Firefox by the settings puppeteer gives its
+// profile), sound allowed before any press (the page's tests press when they mean to), at
+// 1024x640. A browser's own way to a thing a test needs is here, or null
+// where it has none (virtual time: Chromium's alone).
+const kWindow = {width: 1024, height: 640};
+export const kBrowsers = {
+  chromium: {
+    executablePath: process.env.HOLLOW_CHROMIUM || '/usr/bin/chromium',
+    options: (profile) => ({
+      browser: 'chrome',
+      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+             '--disable-component-update', '--disable-sync', '--no-first-run',
+             `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required',
+             `--window-size=${kWindow.width},${kWindow.height}`],
+    }),
+    // Downloads land in FOLDER, unasked.
+    downloadTo: async (browser, folder) => {
+      const session = await browser.target().createCDPSession();
+      await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    },
+    // The page's clock, timers and frames on virtual time from now on: it moves on as
+    // soon as the page is idle, given no budget (lives_test.mjs says why).
+    virtualTime: async (page) => {
+      page.virtualSession = page.virtualSession || await page.createCDPSession();
+      await page.virtualSession.send('Emulation.setVirtualTimePolicy', {policy: 'advance'});
+    },
+    touchStart: (page, x, y) => page.touchscreen.touchStart(x, y),
+    policyReport: null,
+  },
+  firefox: {
+    executablePath: process.env.HOLLOW_FIREFOX || '/usr/bin/firefox-esr',
+    options: (profile, {downloads = null} = {}) => ({
+      browser: 'firefox',
+      args: ['--profile', profile, `--width=${kWindow.width}`, `--height=${kWindow.height}`],
+      extraPrefsFirefox: {
+        // Sound without a press, as Chromium's --autoplay-policy allows it.
+        'media.autoplay.default': 0,
+        'media.autoplay.blocking_policy': 0,
+        // Firefox's stand-in for a sound card, playing in real time: on a machine without
+        // one (CI's) its audio never starts, where Chromium falls back to a stand-in of its own.
+        'media.cubeb.force_mock_context': true,
+        ...(downloads ? {
+          'browser.download.folderList': 2,
+          'browser.download.dir': downloads,
+          'browser.download.useDownloadDir': true,
+          'browser.download.always_ask_before_handling_new_types': false,
+          'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream',
+        } : {}),
+      },
+    }),
+    downloadTo: null,  // a pref at launch (above)
+    virtualTime: null,
+    // What the page's Content-Security-Policy refused, as Firefox reports it to WebDriver
+    // BiDi: among the page's errors, though nothing of the page's threw.
+    policyReport: /^Content-Security-Policy: /,
+    // Puppeteer's touch gives the finger an altitude angle, which Firefox refuses: the
+    // same touch, through the same WebDriver BiDi actions, without it.
+    touchStart: async (page, x, y) => {
+      const finger = {type: 'pointer', id: `hollow-finger-${++fingers}`, parameters: {pointerType: 'touch'}};
+      const act = (...actions) => page.mainFrame().browsingContext.performActions([{...finger, actions}]);
+      await act({type: 'pointerMove', x: Math.round(x), y: Math.round(y)},
+                {type: 'pointerDown', button: 0, width: 1, height: 1, pressure: 0.5});
+      return {end: () => act({type: 'pointerUp', button: 0})};
+    },
+  },
+};
+let fingers = 0;
+
+// The browser a test runs in, named by its --browser=NAME argument (Chromium when none),
+// and the script's other arguments.
+const kBrowserFlag = '--browser=';
+const kChosen = process.argv.find((arg) => arg.startsWith(kBrowserFlag));
+export const kBrowserName = kChosen ? kChosen.slice(kBrowserFlag.length) : 'chromium';
+if (!kBrowsers[kBrowserName])
+  throw new Error(`no browser "${kBrowserName}" (browsers: ${Object.keys(kBrowsers).join(', ')})`);
+export const kBrowser = kBrowsers[kBrowserName];
+export const scriptArgs = () => process.argv.slice(2).filter((arg) => !arg.startsWith(kBrowserFlag));
+
+// A guard on each question to a page, which waits while the page is busy: a replay page
+// answers only at its turns, a second of game apart, each of which on a loaded machine
+// can be long in coming (its whole game once took 459 s at a load average of 10 on 2 cores).
 const kProtocolTimeoutMs = 15 * 60 * 1000;
 
-export async function launch(extraArgs = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-chromium-'));
+// The chosen browser, its downloads landing in DOWNLOADS when given.
+export async function launch({downloads = null} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `hollow-${kBrowserName}-`));
   const browser = await puppeteer.launch({
-    executablePath: kChromium,
+    executablePath: kBrowser.executablePath,
     headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run',
-           `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required',
-           '--window-size=1024,640', ...extraArgs],
-    defaultViewport: {width: 1024, height: 640},
+    defaultViewport: kWindow,
     protocolTimeout: kProtocolTimeoutMs,
+    ...kBrowser.options(profile, {downloads}),
   });
   browser.profile = profile;
+  const stopGuards = guard(browser.process().pid, profile);
+  if (downloads && kBrowser.downloadTo) await kBrowser.downloadTo(browser, downloads);
   const close = browser.close.bind(browser);
   browser.close = async () => {
-    await close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    try {
+      await close();
+    } finally {
+      stopGuards();
+    }
   };
   return browser;
 }
+
+// A browser never outlives its test, nor takes the machine down with it. Its processes are
+// one process group, the browser's own (puppeteer starts it detached): the group is ended,
+// and its PROFILE removed, when the test's process exits, however it exits; and the group
+// is ended when any of its processes holds more than kMostHeldBytes (a page whose memory
+// runs away: the test then fails, naming it).
+const kMostHeldBytes = 4 * 2 ** 30;
+const kMemoryLookEveryMs = 2000;
+const kPageBytes = 4096;
+function guard(group, profile) {
+  const end = () => {
+    try {
+      process.kill(-group, 'SIGKILL');
+    } catch {}  // already gone
+  };
+  const endAll = () => {
+    end();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  const look = setInterval(() => {
+    for (const pid of fs.readdirSync('/proc')) {
+      let fields;
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+        fields = stat.slice(stat.lastIndexOf(') ') + 2).split(' ');
+      } catch {
+        continue;  // not a process, or gone
+      }
+      // After the name: state, parent, group, ... the resident pages 22nd.
+      const held = Number(fields[21]) * kPageBytes;
+      if (Number(fields[2]) !== group || held <= kMostHeldBytes) continue;
+      console.error(`browser.mjs: a ${kBrowserName} process (${pid}) held ${(held / 2 ** 30).toFixed(1)} GiB, ` +
+                    `more than ${kMostHeldBytes / 2 ** 30} GiB: the browser is stopped`);
+      end();
+      break;
+    }
+  }, kMemoryLookEveryMs);
+  look.unref();
+  process.on('exit', endAll);
+  return () => {
+    clearInterval(look);
+    process.off('exit', endAll);
+    endAll();
+  };
+}
+
+// A finger put on the page at X, Y; resolves to a touch whose end() lifts it.
+export const touchStart = (page, x, y) => kBrowser.touchStart(page, x, y);
+// A tap on the element SELECTOR names, at its centre.
+export async function tapElement(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  await (await touchStart(page, box.x + box.width / 2, box.y + box.height / 2)).end();
+}
+
+// Tells which browsers there are, one a line (tools/test.d/40-web.sh runs every test in each).
+if (process.argv[1] && path.resolve(process.argv[1]) === new URL(import.meta.url).pathname)
+  console.log(Object.keys(kBrowsers).join('\n'));
 
 export async function until(what, check, limitMs) {
   const start = Date.now();

@@ -23,18 +23,22 @@
 // while the page waits on what is not a timer (its wasm and data loading after a reload,
 // a DecompressionStream) the budget's own end is that next timer, so the budget ran out
 // at once and the game, its sleeps paused for good, stalled after its first line.
+import {AsyncLocalStorage} from 'node:async_hooks';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {launch, serve, until} from './browser.mjs';
+import {kBrowser, kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
 import {bornWhole, pickLife, tap} from './game_pictures.mjs';
 import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchGaps,
         zeroBomb} from './hostile_demos.mjs';
 
-const [site, root, desktopGame, desktopDemo, desktopDemoTrace, demoToolPath] = process.argv.slice(2);
+const [site, root, desktopGame, desktopDemo, desktopDemoTrace, demoToolPath] = scriptArgs();
 const kLinkedName = 'the linked life';
-const kLifeLimitMs = 420000;              // real time for a whole life on virtual time, loaded
+// Real time for a whole life, loaded: on virtual time, or on the real clock where the browser
+// has no virtual time (a life is then its five minutes and its ending, or more when frames
+// run long).
+const kLifeLimitMs = kBrowser.virtualTime ? 420000 : 15 * 60 * 1000;
 const kLoadLimitMs = 30000;
 const kBornPressingLimitMs = 20000;  // a guard: pressing stops once born
 // A chunk of a few KiB inflates to a few MiB at most; a bomb's whole file, to gigabytes.
@@ -50,7 +54,10 @@ const kFarDemo = 'tests/demos/hostile/far-life-card.demo';
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
-  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
+  const line = `${ok ? 'PASS' : 'FAIL'} (${kBrowserName}): ${what}${detail ? ` (${detail})` : ''}`;
+  const part = partLines.getStore();
+  if (part) part.push(line);
+  else console.log(line);
   if (!ok) failed++;
 };
 // Asked again while the page reloads to play a life, so a page between documents is ''.
@@ -84,8 +91,8 @@ async function openPage(browser, url, {beforeLoad = null, beforeLoadArgs = [], v
   });
   page.on('pageerror', (error) => page.errors.push(error.message));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, ...beforeLoadArgs);
-  page.cdp = await page.createCDPSession();
-  page.virtual = () => page.cdp.send('Emulation.setVirtualTimePolicy', {policy: 'advance'});
+  // Where the browser has no virtual time (Firefox), the page stays on the real clock.
+  page.virtual = () => kBrowser.virtualTime ? kBrowser.virtualTime(page) : Promise.resolve();
   await page.goto(url);
   if (virtual) await page.virtual();
   return page;
@@ -111,19 +118,31 @@ async function playedToItsEnd(page, what) {
         `last console line: ${page.lines[page.lines.length - 1]}; at ${page.url().slice(0, 60)}`);
 }
 
-// Each part on virtual time in a browser of its own, whose closing ends its pages
-// however far their virtual time has run.
-async function inBrowser(part) {
-  const browser = await launch();
+// Each part in a browser of its own (launched with OPTIONS), whose closing ends its pages
+// however far their virtual time has run; a part that throws fails, and the rest go on. Its
+// lines are printed together once it is done, whatever else ran beside it.
+const partLines = new AsyncLocalStorage();
+async function inBrowser(part, options = {}) {
+  const lines = [];
   try {
-    await part(browser);
+    await partLines.run(lines, async () => {
+      const browser = await launch(options);
+      try {
+        await part(browser);
+      } catch (error) {
+        check('the part runs to its end', false, error.stack);
+      } finally {
+        await browser.close();
+      }
+    });
   } finally {
-    await browser.close();
+    console.log(lines.join('\n'));
   }
 }
 
 const server = await serve(path.resolve(site));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-lives-'));
+const downloads = path.join(work, 'downloads');
 // What the desktop's own demo code knows of a demo, or makes of it (DEMO_TOOL).
 function demoTool(...args) {
   const run = spawnSync(demoToolPath, args, {encoding: 'utf8'});
@@ -162,6 +181,9 @@ function picturesFrom(trace, frame) {
 const demo = fs.readFileSync(desktopDemo);
 const junk = Buffer.from('GIF89a, not a life at all\n');
 try {
+  // The parts that take moments first, one after another, so that the watch on the page's
+  // answers (a far LIFE card) has the machine to itself; then the three whole lives side by
+  // side, which on the real clock (Firefox) take minutes each.
   await inBrowser(async (browser) => {
     // --- the clipboard refused: the link is shown, selected ------------------------------
     const refused = await openPage(browser, server.url, {virtual: false, beforeLoad: () => {
@@ -235,81 +257,6 @@ try {
     check('after a bad link the page still offers to play, and plays', notText.lines.includes('*** GAME BEGINS! ***') &&
           !notText.url().includes('#'));
     await notText.close();
-
-  });
-  await inBrowser(async (browser) => {
-    // --- a life in the page, with real key presses --------------------------------------
-    const page = await openPage(browser, server.url, {virtual: false, beforeLoad: () => {
-      Object.defineProperty(navigator, 'clipboard', {value: {writeText: (text) => {
-        window.hollowCopied = text;
-        return Promise.resolve();
-      }}});
-    }});
-    await pickLife(page, page.lines, kLoadLimitMs);
-    // Through LIFE's epigraph (it waits for a press) and BORN, until born.
-    const bornFrom = Date.now();
-    while (!(await bornWhole(page)) && Date.now() - bornFrom < kBornPressingLimitMs) await tap(page);
-    check('nothing is offered while the life goes on',
-          !(await page.evaluate(() => document.body.classList.contains('offering'))));
-    await page.virtual();
-    const lifeFrom = Date.now();
-    let offered = '';
-    while (!offered && Date.now() - lifeFrom < kLifeLimitMs) {
-      await tap(page);
-      offered = /^Your last life: highest score (-?\d+)\.$/.exec(await panelText(page));
-    }
-    check('after the life, its ending gone, the page offers it', !!offered);
-    const score = offered ? offered[1] : 'none';
-    const beside = await page.evaluate(() => {
-      const game = document.getElementById('game').getBoundingClientRect();
-      const panel = document.getElementById('life').getBoundingClientRect();
-      return panel.top >= game.bottom && panel.bottom <= innerHeight;
-  });
-  check('the offer sits below the picture, not over it', beside);
-
-  // Download: the desktop's --check holds every checkpoint and gives the page's score.
-  const downloads = path.join(work, 'downloads');
-  await page.cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-  await page.click('#download-life');
-  const file = path.join(downloads, 'life.demo');
-  await until('the download', () => fs.existsSync(file), 10000).catch(() => false);
-  const kept = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
-  const checked = game(['--check', file], root);
-  check('the desktop\'s --check holds the page\'s life with the score the page showed',
-        checked.status === 0 && new RegExp(`: final score -?\\d+, highest ${score}; all \\d+ checkpoints held$`).test(checked.stdout.trim()),
-        `${checked.stdout.trim()}${checked.stderr.trim()}; page: ${score}`);
-
-  // Copy a link: what the page puts on the clipboard is its address, #life= and the
-  // downloaded demo (headless Chromium's own clipboard refuses an unfocused page).
-  await page.click('#copy-life');
-  const link = await until('the clipboard', () => page.evaluate(() => window.hollowCopied), 5000).catch(() => '');
-  check('the copied link is the page\'s address, #life= and the demo in base64url',
-        link === `${server.url}#life=${kept.toString('base64url')}` && kept.length > 0 &&
-        /^A link to your life is on the clipboard/.test(await panelText(page)),
-        `${link.length} characters; ${await panelText(page)}`);
-
-  // Watch: the same life, played back in the page.
-  await page.click('#watch-life');
-  await until('the playback', () => page.url().includes('#life='), 5000).catch(() => {});
-  await page.virtual();
-  await playedToItsEnd(page, 'the page\'s own life, watched');
-  check('no console errors', page.errors.length === 0, page.errors.join(' | '));
-  // Left open: the part's browser closes it.
-
-  });
-  await inBrowser(async (browser) => {
-    // --- a desktop life, chosen with the file button, plays in the page ------------------
-    const chooser = await openPage(browser, server.url);
-    await until('the game to begin', () => chooser.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
-    const input = await chooser.$('#life-file');
-    await input.uploadFile(desktopDemo);
-    await until('the playback', () => chooser.evaluate(() => document.getElementById('own-life').hidden === false).catch(() => false), kLoadLimitMs)
-      .catch(() => {});
-    await chooser.virtual();
-    check('before playback, the page says sound starts after the first press',
-          /Sound starts after your first press/.test(await panelText(chooser)));
-    await playedToItsEnd(chooser, 'a desktop life chosen with the file button');
-
   });
   await inBrowser(async (browser) => {
     // --- a file at the limit of deflated zeros, said to inflate to the payload's limit ----
@@ -354,7 +301,79 @@ try {
           !/^Finding/.test(await panelText(page)),
           `${ended || 'nothing'} after ${Date.now() - escaped} ms; panel "${await panelText(page)}"`);
   });
-  await inBrowser(async (browser) => {
+  const lives = [];
+  lives.push(inBrowser(async (browser) => {
+    // --- a life in the page, with real key presses --------------------------------------
+    const page = await openPage(browser, server.url, {virtual: false, beforeLoad: () => {
+      Object.defineProperty(navigator, 'clipboard', {value: {writeText: (text) => {
+        window.hollowCopied = text;
+        return Promise.resolve();
+      }}});
+    }});
+    await pickLife(page, page.lines, kLoadLimitMs);
+    // Through LIFE's epigraph (it waits for a press) and BORN, until born.
+    const bornFrom = Date.now();
+    while (!(await bornWhole(page)) && Date.now() - bornFrom < kBornPressingLimitMs) await tap(page);
+    check('nothing is offered while the life goes on',
+          !(await page.evaluate(() => document.body.classList.contains('offering'))));
+    await page.virtual();
+    const lifeFrom = Date.now();
+    let offered = '';
+    while (!offered && Date.now() - lifeFrom < kLifeLimitMs) {
+      await tap(page);
+      offered = /^Your last life: highest score (-?\d+)\.$/.exec(await panelText(page));
+    }
+    check('after the life, its ending gone, the page offers it', !!offered);
+    const score = offered ? offered[1] : 'none';
+    const beside = await page.evaluate(() => {
+      const game = document.getElementById('game').getBoundingClientRect();
+      const panel = document.getElementById('life').getBoundingClientRect();
+      return panel.top >= game.bottom && panel.bottom <= innerHeight;
+    });
+    check('the offer sits below the picture, not over it', beside);
+
+    // Download: the desktop's --check holds every checkpoint and gives the page's score.
+    // (Firefox puts an empty file by that name first, and the download over it once whole.)
+    await page.click('#download-life');
+    const file = path.join(downloads, 'life.demo');
+    await until('the download', () => fs.existsSync(file) && fs.statSync(file).size > 0, 10000).catch(() => false);
+    const kept = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+    const checked = game(['--check', file], root);
+    check('the desktop\'s --check holds the page\'s life with the score the page showed',
+          checked.status === 0 && new RegExp(`: final score -?\\d+, highest ${score}; all \\d+ checkpoints held$`).test(checked.stdout.trim()),
+          `${checked.stdout.trim()}${checked.stderr.trim()}; page: ${score}`);
+
+    // Copy a link: what the page puts on the clipboard is its address, #life= and the
+    // downloaded demo (headless Chromium's own clipboard refuses an unfocused page).
+    await page.click('#copy-life');
+    const link = await until('the clipboard', () => page.evaluate(() => window.hollowCopied), 5000).catch(() => '');
+    check('the copied link is the page\'s address, #life= and the demo in base64url',
+          link === `${server.url}#life=${kept.toString('base64url')}` && kept.length > 0 &&
+          /^A link to your life is on the clipboard/.test(await panelText(page)),
+          `${link.length} characters; ${await panelText(page)}`);
+
+    // Watch: the same life, played back in the page.
+    await page.click('#watch-life');
+    await until('the playback', () => page.url().includes('#life='), 5000).catch(() => {});
+    await page.virtual();
+    await playedToItsEnd(page, 'the page\'s own life, watched');
+    check('no console errors', page.errors.length === 0, page.errors.join(' | '));
+    // Left open: the part's browser closes it.
+  }, {downloads}));
+  lives.push(inBrowser(async (browser) => {
+    // --- a desktop life, chosen with the file button, plays in the page ------------------
+    const chooser = await openPage(browser, server.url);
+    await until('the game to begin', () => chooser.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs);
+    const input = await chooser.$('#life-file');
+    await input.uploadFile(desktopDemo);
+    await until('the playback', () => chooser.evaluate(() => document.getElementById('own-life').hidden === false).catch(() => false), kLoadLimitMs)
+      .catch(() => {});
+    await chooser.virtual();
+    check('before playback, the page says sound starts after the first press',
+          /Sound starts after your first press/.test(await panelText(chooser)));
+    await playedToItsEnd(chooser, 'a desktop life chosen with the file button');
+  }));
+  lives.push(inBrowser(async (browser) => {
     // --- a life whose last checkpoint the page's pictures do not match: out of step, and where
     // Bent at its last checkpoint only: a life the page must find out of step near its
     // end, with no other fault to refuse it for.
@@ -372,10 +391,11 @@ try {
     check('a life that goes out of step says where, and offers a game of one\'s own',
           /^hollow-orchard: the linked life went out of step at \d\d:\d\d\.\d{3} \(frame \d+\)Live your own$/.test(astrayText),
           astrayText);
-  });
+  }));
+  await Promise.all(lives);
 } finally {
   await server.close();
   fs.rmSync(work, {recursive: true, force: true});
 }
-console.log(`lives: ${failed ? `${failed} FAILED` : 'all passed'}`);
+console.log(`lives (${kBrowserName}): ${failed ? `${failed} FAILED` : 'all passed'}`);
 process.exit(failed ? 1 : 0);

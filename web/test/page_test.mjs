@@ -6,11 +6,11 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {launch, serve, until} from './browser.mjs';
+import {kBrowserName, launch, scriptArgs, serve, touchStart, until} from './browser.mjs';
 import {readPack, writePack} from './pack.mjs';
 import {bornWhole, handOnLife, kTapHoldMs, onClock, pause, tap, titleTyped} from './game_pictures.mjs';
 
-const [site] = process.argv.slice(2);
+const [site] = scriptArgs();
 // Limits on waits for the game's own pictures: guards only, long enough for a loaded
 // machine, since each walk moves on as soon as the picture it waits for is shown.
 const kHandRoundLimitMs = 20000;
@@ -29,7 +29,7 @@ function withoutAsset(pack, name) {
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
-  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
+  console.log(`${ok ? 'PASS' : 'FAIL'} (${kBrowserName}): ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failed++;
 };
 
@@ -118,7 +118,7 @@ try {
   let taps = 0;
   // A finger down for a moment, as the keyboard's tap holds its key.
   const touchTap = async () => {
-    const finger = await touchPage.touchscreen.touchStart(100, 100);
+    const finger = await touchStart(touchPage, 100, 100);
     await pause(kTapHoldMs);
     await finger.end();
     taps++;
@@ -159,5 +159,5 @@ try {
   await browser.close();
   await server.close();
 }
-console.log(`page: ${failed ? `${failed} FAILED` : 'all passed'}`);
+console.log(`page (${kBrowserName}): ${failed ? `${failed} FAILED` : 'all passed'}`);
 process.exit(failed ? 1 : 0);

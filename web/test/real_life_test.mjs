@@ -15,24 +15,24 @@ import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {launch, serve, until} from './browser.mjs';
+import {kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
 import {pause, pickLife, tap} from './game_pictures.mjs';
 
-const [site, root, desktopGame] = process.argv.slice(2);
+const [site, root, desktopGame] = scriptArgs();
 const kLoadLimitMs = 60000;
 const kLifeLimitMs = 15 * 60 * 1000;  // a guard only: a life is about six minutes
 const kPressEveryMs = 250;
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
-  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
+  console.log(`${ok ? 'PASS' : 'FAIL'} (${kBrowserName}): ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failed++;
 };
 const panelText = (page) => page.evaluate(() => document.getElementById('life-text').textContent);
 
 const server = await serve(path.resolve(site));
-const browser = await launch();
 const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-real-life-'));
+const browser = await launch({downloads});
 try {
   const page = await browser.newPage();
   const lines = [];
@@ -56,8 +56,6 @@ try {
   const minutes = ((Date.now() - started) / 60000).toFixed(1);
   check('a life lived in real time is offered when its ending has gone', !!offered,
         `${presses} presses in ${minutes} minutes; ${await panelText(page)}`);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   await page.click('#download-life');
   const file = path.join(downloads, 'life.demo');
   await until('the download', () => fs.existsSync(file) && fs.statSync(file).size > 0, kLoadLimitMs).catch(() => false);
@@ -73,5 +71,5 @@ try {
   await server.close();
   fs.rmSync(downloads, {recursive: true, force: true});
 }
-console.log(`real life: ${failed ? `${failed} FAILED` : 'all passed'}`);
+console.log(`real life (${kBrowserName}): ${failed ? `${failed} FAILED` : 'all passed'}`);
 process.exit(failed ? 1 : 0);

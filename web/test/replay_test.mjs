@@ -10,9 +10,9 @@
 // to play (named demo:NAME).
 import fs from 'node:fs';
 import path from 'node:path';
-import {launch, serve, until} from './browser.mjs';
+import {kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
 
-const [webBuild, desktopTraces, replays, ...only] = process.argv.slice(2);
+const [webBuild, desktopTraces, replays, ...only] = scriptArgs();
 const kDemo = 'demo:';
 const names = only.length ? only : fs.readdirSync(desktopTraces)
   .filter((file) => /^demo-.*\.txt$/.test(file)).map((file) => kDemo + file.slice(5, -4))
@@ -26,14 +26,18 @@ function virtualLength(name) {
   return end ? Number(end[1]) : 0;
 }
 const kTraceLine = /^(frame|frames|screen|final|log) /;
-const kReplayLimitMs = 120000;
+// A guard only: the page plays on, giving the browser a turn every second of game, for as
+// long as the machine needs (the longest took 459 s at a load average of 10 on 2 cores).
+const kReplayLimitMs = 15 * 60 * 1000;
 
 const server = await serve(path.resolve(webBuild));
-const browser = await launch();
-// Two pages at once: each replay is a game process of its own.
+// Two pages at once, each in a browser of its own: each replay is a game process of its
+// own, and a page is never a tab behind another (Firefox runs a hidden tab's timers a
+// second apart, and may give two pages of one site one process).
 const kPages = 2;
+const browsers = await Promise.all(Array.from({length: kPages}, () => launch()));
 let failed = 0;
-async function play(name) {
+async function play(browser, name) {
   {
     const page = await browser.newPage();
     page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
@@ -47,7 +51,7 @@ async function play(name) {
         window.hollowTrace && window.hollowTrace.exitCode !== null ? window.hollowTrace : null),
       kReplayLimitMs);
     } catch (error) {
-      console.log(`FAIL: ${name}: ${error.message}`);
+      console.log(`FAIL (${kBrowserName}): ${name}: ${error.message}`);
       failed++;
       await page.close();
       return;
@@ -76,19 +80,19 @@ async function play(name) {
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     if (problems.length) {
       failed++;
-      console.log(`FAIL: ${name} (${frames} frames, ${seconds} s): ${problems.join('\n')}`);
+      console.log(`FAIL (${kBrowserName}): ${name} (${frames} frames, ${seconds} s): ${problems.join('\n')}`);
     } else {
-      console.log(`PASS: ${name}: outcome and ${frames} frames equal the desktop's (${seconds} s)`);
+      console.log(`PASS (${kBrowserName}): ${name}: outcome and ${frames} frames equal the desktop's (${seconds} s)`);
     }
   }
 }
 try {
   const queue = [...names];
-  await Promise.all(Array.from({length: kPages}, async () => {
-    while (queue.length) await play(queue.shift());
+  await Promise.all(browsers.map(async (browser) => {
+    while (queue.length) await play(browser, queue.shift());
   }));
 } finally {
-  await browser.close();
+  await Promise.all(browsers.map((browser) => browser.close()));
   await server.close();
 }
 process.exit(failed ? 1 : 0);

@@ -11,10 +11,10 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {launch, serve, until} from './browser.mjs';
+import {kBrowser, kBrowserName, launch, scriptArgs, serve, tapElement, until} from './browser.mjs';
 import {readPack, writePack} from './pack.mjs';
 
-const [site, repo] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const [site, repo] = scriptArgs().map((arg) => path.resolve(arg));
 const kBeginLimitMs = 20000;
 const kPlayingMs = 1200;  // after the game's start, when it has set its video mode
 const kSettleMs = 300;    // after a resize, a few display frames
@@ -22,7 +22,7 @@ const kCacheLimitMs = 20000;  // the worker starts 4 s after the page's load
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
-  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${detail ? ` (${detail})` : ''}`);
+  console.log(`${ok ? 'PASS' : 'FAIL'} (${kBrowserName}): ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failed++;
 };
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -43,7 +43,9 @@ async function openPage(browser, url, viewport, lines) {
   await page.setViewport(viewport);
   page.on('console', (message) => lines.push(message.text()));
   page.errors = [];
-  page.on('pageerror', (error) => page.errors.push(error.message));
+  page.on('pageerror', (error) => {
+    if (!kBrowser.policyReport?.test(error.message)) page.errors.push(error.message);
+  });
   await page.evaluateOnNewDocument(() => {
     window.hollowViolations = [];
     document.addEventListener('securitypolicyviolation',
@@ -104,6 +106,7 @@ const kScreens = [
   {name: '1920x1080', viewport: {width: 1920, height: 1080}, width: 1536, height: 960},
   {name: '2560x1440', viewport: {width: 2560, height: 1440}, width: 2304, height: 1440},
   {name: '1280x720', viewport: {width: 1280, height: 720}, width: 768, height: 480},
+  {name: '1366x768', viewport: {width: 1366, height: 768}, width: 768, height: 480},
   {name: 'phone upright 390x844', viewport: phone(390, 844), width: 390, height: 243, turn: true},
   {name: 'phone sideways 844x390', viewport: phone(844, 390), width: 624, height: 390},
 ];
@@ -144,15 +147,21 @@ try {
           return Promise.resolve();
         };
       });
-      await page.tap('#fullscreen');
+      await tapElement(page, '#fullscreen');
       const locks = await until('fullscreen', () => page.evaluate(() =>
         document.fullscreenElement === document.documentElement && window.hollowLocks.length &&
         window.hollowLocks), 5000).catch(() => []);
       check('the fullscreen button makes the page fullscreen and asks for landscape',
             locks.length === 1 && locks[0] === 'landscape', JSON.stringify(locks));
+      // Fullscreen takes the screen: Chromium's is the phone it emulates, Firefox's its
+      // headless screen (1366x768), whatever the page's viewport was.
       await pause(kSettleMs);
-      checkPicture('fullscreen on the upright phone', await picture(page), first);
-      await page.tap('#fullscreen');
+      const whole = await picture(page);
+      const screen = kScreens.find(({viewport}) =>
+        viewport.width === whole.windowWidth && viewport.height === whole.windowHeight);
+      check('fullscreen takes a screen of the table', !!screen, `${whole.windowWidth}x${whole.windowHeight}`);
+      if (screen) checkPicture(`fullscreen on the upright phone, on a ${screen.name} screen`, whole, screen);
+      await tapElement(page, '#fullscreen');
       check('the button again leaves fullscreen',
             await until('windowed', () => page.evaluate(() => !document.fullscreenElement), 5000)
               .catch(() => false));
@@ -353,5 +362,5 @@ try {
   await browser.close();
   await server.close();
 }
-console.log(`site: ${failed ? `${failed} FAILED` : 'all passed'}`);
+console.log(`site (${kBrowserName}): ${failed ? `${failed} FAILED` : 'all passed'}`);
 process.exit(failed ? 1 : 0);
