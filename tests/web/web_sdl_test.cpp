@@ -63,7 +63,8 @@ int readNothing(SDL_RWops*, void*, int, int) {
 class WebMixer : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024), 0);
+        constexpr int kFrequency = 44100, kChannels = 2, kChunkSize = 1024;
+        ASSERT_EQ(Mix_OpenAudio(kFrequency, AUDIO_S16LSB, kChannels, kChunkSize), 0);
         Mix_ChannelFinished(heardFinished);
         a = load();
         b = load();
@@ -79,7 +80,7 @@ class WebMixer : public ::testing::Test {
 
 // What the game hears, step by step, as SDL_mixer tells it.
 struct Step {
-    enum What { Play, Halt, PageEnds, Poll, Free } what;
+    enum What { Play, Halt, PageEnds, Poll, Free } what;  // channel 1 plays b, the others a
     int channel;
     int returns;  // Play: the channel given
 };
@@ -132,7 +133,7 @@ TEST_F(WebMixer, TellsOfEveryEndOnceAsSdlMixerDoes) {
         for (const Step& step : c.steps) {
             switch (step.what) {
                 case Step::Play: {
-                    Mix_Chunk* chunk = step.channel == 1 ? b : a;
+                    Mix_Chunk* chunk = step.channel == 1 ? b : a;  // Free frees a
                     EXPECT_EQ(Mix_PlayChannelTimed(step.channel, chunk, 0, -1), step.returns);
                     break;
                 }
@@ -189,13 +190,24 @@ SDLKey polledKey(int domCode, Uint8* type) {
 // The DOM's key codes as SDL names the keys; codes that are also an SDL letter's stay
 // unknown, or F9 and F11 would press the button.
 TEST(WebEvents, PageKeysAreSdlKeys) {
+    // The DOM's codes of keys that are not letters or digits.
+    constexpr int kDomEscape = 27, kDomEnter = 13, kDomSpace = 32, kDomLeft = 37;
+    constexpr int kDomF1 = 112, kDomF9 = 120, kDomF11 = 122;
     const struct {
         int domCode;
         SDLKey key;
     } cases[] = {
-        {'X', SDLK_x},       {'Z', SDLK_z},       {'A', SDLK_a},           {'0', SDLK_0},
-        {27, SDLK_ESCAPE},   {13, SDLK_RETURN},   {32, SDLK_SPACE},        {120, SDLK_UNKNOWN},
-        {122, SDLK_UNKNOWN}, {112, SDLK_UNKNOWN}, {37, SDLK_UNKNOWN},
+        {'X', SDLK_x},
+        {'Z', SDLK_z},
+        {'A', SDLK_a},
+        {'0', SDLK_0},
+        {kDomEscape, SDLK_ESCAPE},
+        {kDomEnter, SDLK_RETURN},
+        {kDomSpace, SDLK_SPACE},
+        {kDomF9, SDLK_UNKNOWN},   // 'x'
+        {kDomF11, SDLK_UNKNOWN},  // 'z'
+        {kDomF1, SDLK_UNKNOWN},   // 'p'
+        {kDomLeft, SDLK_UNKNOWN},
     };
     for (const auto& c : cases) {
         Uint8 type = 0;

@@ -51,6 +51,7 @@ rm -rf "$HOLLOW_WEB_BUILD/other-emscripten"
 # table's order once they have ended.
 node_dir="$HOLLOW_WEB_BUILD/node"
 mapfile -t browsers < <(node "$node_dir/browser.mjs")
+[ "${#browsers[@]}" -gt 0 ] || { echo "FAIL: web/test/browser.mjs names no browser"; exit 1; }
 logs="$HOLLOW_WEB_BUILD/test-logs"
 rm -rf "$logs"
 mkdir -p "$logs"

@@ -22,7 +22,9 @@
 // Virtual time is given no budget: an idle page jumps straight to its next timer, and
 // while the page waits on what is not a timer (its wasm and data loading after a reload,
 // a DecompressionStream) the budget's own end is that next timer, so the budget ran out
-// at once and the game, its sleeps paused for good, stalled after its first line.
+// at once and the game, its sleeps paused for good, stalled after its first line. Firefox
+// has no virtual time: there every page stays on the real clock, and the parts with whole
+// lives in them run side by side, a life taking its five minutes and more.
 import {AsyncLocalStorage} from 'node:async_hooks';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
