@@ -33,13 +33,14 @@ struct PageChunk {
     int sound;
 };
 
-struct Spec {
+// What Mix_OpenAudio was asked for, as Mix_QuerySpec reports it.
+struct OpenedMixer {
     bool open = false;
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
 };
-Spec spec;
+OpenedMixer opened;
 
 std::array<PageChunk*, MIX_CHANNELS> playing{};
 void (*channelFinished)(int channel) = nullptr;
@@ -103,24 +104,24 @@ extern "C" {
 // mixer's rate, so their lengths are the desktop's.
 int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunkSize) {
     static_cast<void>(chunkSize);
-    spec = Spec{true, frequency, format, channels};
+    opened = OpenedMixer{true, frequency, format, channels};
     hollow_sound_open(frequency, channels);
     return 0;
 }
 
 void Mix_CloseAudio(void) {
     for (int channel = 0; channel < MIX_CHANNELS; ++channel) halt(channel);
-    spec.open = false;
+    opened.open = false;
 }
 
 int Mix_QuerySpec(int* frequency, Uint16* format, int* channels) {
-    if (!spec.open) {
+    if (!opened.open) {
         web_sdl::setError("Audio device hasn't been opened");
         return 0;
     }
-    if (frequency != nullptr) *frequency = spec.frequency;
-    if (format != nullptr) *format = spec.format;
-    if (channels != nullptr) *channels = spec.channels;
+    if (frequency != nullptr) *frequency = opened.frequency;
+    if (format != nullptr) *format = opened.format;
+    if (channels != nullptr) *channels = opened.channels;
     return 1;
 }
 
@@ -131,7 +132,7 @@ Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* source, int freeSource) {
         web_sdl::setError("Mix_LoadWAV_RW with NULL source");
         return nullptr;
     }
-    if (!spec.open) {
+    if (!opened.open) {
         web_sdl::setError("Audio device hasn't been opened");
         if (freeSource != 0) SDL_RWclose(source);
         return nullptr;
@@ -144,7 +145,7 @@ Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* source, int freeSource) {
         return nullptr;
     }
     made->chunk.volume = MIX_MAX_VOLUME;
-    const int bytesPerFrame = (spec.format & kFormatBits) / kBitsPerByte * spec.channels;
+    const int bytesPerFrame = (opened.format & kFormatBits) / kBitsPerByte * opened.channels;
     made->sound = hollow_sound_decode(bytes.data(), static_cast<int>(bytes.size()),
                                       &made->chunk.alen, bytesPerFrame);
     return &made->chunk;
