@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What each script would install on a machine that lacks packages: play.sh only
 # the playing group, never a test, benchmark or packaging tool; test.sh, its web
-# stage (both browsers) and bench.sh what their jobs run. The machine is pretended
+# stage (both browsers), dev/bench.sh and assets/make_assets.sh what their jobs run. The machine is pretended
 # by a dpkg-query that knows only the packages it is given; apt-get and sudo only
 # note their calls.
 # The pretend machine starts from an environment of the stage's own, so nothing
@@ -83,9 +83,9 @@ while read -r script needs; do
     test -z "$(comm -12 <(echo "$wanted") <(echo "$playing"))"
 done <<'EOF'
 test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-dev debootstrap debian-archive-keyring git
-bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
+dev/bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
 test.d/40-web.sh emscripten chromium firefox-esr
-make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
+assets/make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
 EOF
 # The assets' tools are only for regenerating them: the test command leaves them out.
 assets_only="$(comm -23 <(group assets) <(group playing testing packaging clang fuzzing fresh-machine))"
