@@ -18,7 +18,8 @@
 # only once nothing is mounted under it, and never across a file system boundary.
 # Only committed work is tried: uncommitted changes are not in the clone.
 set -euo pipefail
-if [ "$(id -u)" -ne 0 ]; then
+# A dry run only says what it would install, which needs no root.
+if [ "$(id -u)" -ne 0 ] && [ "${HOLLOW_SETUP_DRY_RUN:-0}" != 1 ]; then
   exec sudo -- bash "$0" "$@"
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
