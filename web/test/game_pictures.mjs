@@ -47,17 +47,18 @@ export const bornWhole = (page) => lit(page, [[128, 240], [133, 240], [634, 240]
 // through until BORN's band is whole. A press the game gets only once the hand has moved
 // on picks BORN's tutorial, whose end brings back the clock with the hand on LIFE: the walk
 // then goes round again, as a player would, so a loaded machine makes it slower, never
-// wrong. Resolves once born; throws when LIMIT_MS has gone first.
+// wrong. Resolves once born, to how many goes round it took; throws when LIMIT_MS has
+// gone first.
 export async function walkToBirth(page, press, limitMs) {
   const from = Date.now();
   const left = () => Math.max(0, limitMs - (Date.now() - from));
-  for (;;) {
+  for (let goes = 1; ; goes++) {
     await until('the hand to leave LIFE', async () => !(await handOnLife(page)), left());
     await until('the hand back on LIFE', () => handOnLife(page), left());
     await press();
     await until('the clock to go', async () => !(await onClock(page)), left());
     for (;;) {
-      if (await bornWhole(page)) return;
+      if (await bornWhole(page)) return goes;
       if (await onClock(page)) break;  // the press picked a tutorial: round again
       if (!left()) throw new Error('timed out pressing through LIFE and BORN');
       await press();
@@ -66,11 +67,12 @@ export async function walkToBirth(page, press, limitMs) {
 }
 
 // From a page's load to born in a life: the game begun (LINES, its console), the title
-// card typed and pressed away, then LIFE and BORN pressed through with taps.
+// card typed and pressed away, then LIFE and BORN pressed through with taps; resolves to
+// how many goes round the clock that took.
 export async function bornFromLoad(page, lines, limitMs) {
   await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), limitMs);
   await until('the title card typed', () => titleTyped(page), limitMs);
   await tap(page);
   await until('the clock', () => onClock(page), limitMs);
-  await walkToBirth(page, () => tap(page), limitMs);
+  return walkToBirth(page, () => tap(page), limitMs);
 }

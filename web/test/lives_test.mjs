@@ -312,9 +312,10 @@ try {
         return Promise.resolve();
       }}});
     }});
-    await bornFromLoad(page, page.lines, kBirthLimitMs);
+    const goes = await bornFromLoad(page, page.lines, kBirthLimitMs);
     check('nothing is offered while the life goes on',
-          !(await page.evaluate(() => document.body.classList.contains('offering'))));
+          !(await page.evaluate(() => document.body.classList.contains('offering'))),
+          `LIFE picked at go ${goes} round the clock`);
     await page.virtual();
     const lifeFrom = Date.now();
     let offered = '';

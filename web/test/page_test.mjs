@@ -40,6 +40,8 @@ const onStatic = (page) => page.evaluate(() => {
   const share = lit / (data.length / (4 * 97));
   return share > 0.35 && share < 0.65;
 });
+// What a walk to birth came to: how many goes round the clock, or why it stopped.
+const goesSaid = (goes) => Number.isInteger(goes) ? `LIFE picked at go ${goes} round the clock` : goes;
 const noticeText = (page) => page.evaluate(() => {
   const notice = document.getElementById('notice');
   return notice.style.display === 'block' ? notice.textContent : '';
@@ -69,9 +71,9 @@ try {
   await tap(page);
   check('X reaches the clock', await until('the clock', () => onClock(page), kPictureLimitMs).catch(() => false));
   // Born, the birth sound's end, reported by the browser's audio, moves on to the static.
-  const missed = await walkToBirth(page, () => tap(page), kBirthLimitMs).then(() => '', (error) => error.message);
-  check('LIFE, BORN, the birth sound\'s end, then the static', !missed &&
-        await until('the static', () => onStatic(page), kPictureLimitMs).catch(() => false), missed);
+  const goes = await walkToBirth(page, () => tap(page), kBirthLimitMs).catch((error) => error.message);
+  check('LIFE, BORN, the birth sound\'s end, then the static', Number.isInteger(goes) &&
+        await until('the static', () => onStatic(page), kPictureLimitMs).catch(() => false), goesSaid(goes));
   await page.keyboard.press('Escape');
   const ended = await until('the end notice', () => noticeText(page), kPictureLimitMs).catch(() => '');
   check('Escape ends the game and the page offers a new one',
@@ -107,9 +109,9 @@ try {
   await touchTap();
   check('a touch tap reaches the clock',
         await until('the clock', () => onClock(touchPage), kPictureLimitMs).catch(() => false));
-  const touchMissed = await walkToBirth(touchPage, touchTap, kBirthLimitMs).then(() => '', (error) => error.message);
-  check('taps alone take a life through LIFE and BORN to the static', !touchMissed &&
-        await until('the static', () => onStatic(touchPage), kPictureLimitMs).catch(() => false), touchMissed);
+  const touchGoes = await walkToBirth(touchPage, touchTap, kBirthLimitMs).catch((error) => error.message);
+  check('taps alone take a life through LIFE and BORN to the static', Number.isInteger(touchGoes) &&
+        await until('the static', () => onStatic(touchPage), kPictureLimitMs).catch(() => false), goesSaid(touchGoes));
   const presses = await touchPage.evaluate(() => window.hollowPresses);
   const expected = Array.from({length: taps}, () => ['88 down', '88 up']).flat();
   const firstWrong = expected.findIndex((press, i) => presses[i] !== press);
