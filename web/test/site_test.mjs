@@ -19,9 +19,9 @@ const kBeginLimitMs = 20000;
 const kPlayingMs = 1200;  // after the game's start, when it has set its video mode
 const kSettleMs = 300;    // after a resize, a few display frames
 // A guard only on the waits for the worker, which each move on as soon as its state or
-// the caches show it has settled: it starts 4 s after the page's load and has settled
-// about 0.1 s later at a load average of 20, but a heavily loaded machine took more
-// than the 20 s this once was.
+// the caches show it has settled: it starts 4 s after the page's load and settled 0.1 to
+// 0.2 s later at load averages of 20 to 60, but a heavily loaded machine took more than
+// the 20 s this once was.
 const kCacheLimitMs = 180000;
 
 let failed = 0;
