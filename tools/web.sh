@@ -70,7 +70,7 @@ hollow_web_node_modules() {
   fi
   # The scripts sit beside their packages, where Node's module lookup finds them, with the
   # page's CRC-32 and the canvas hash they share with the pages.
-  cp "$HOLLOW_ROOT"/web/test/*.mjs "$HOLLOW_ROOT/web/test/canvas_hash.js" "$HOLLOW_ROOT/web/crc32.js" "$dir/"
+  cp "$HOLLOW_ROOT"/web/test/*.mjs "$HOLLOW_ROOT/web/test/canvas_hash.js" "$HOLLOW_ROOT/web/page/crc32.js" "$dir/"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -34,7 +34,7 @@ struct PadMeaning {
 };
 
 // Every key and pad button the game reads, once; the page's are written from these
-// (web/game_facts.cpp).
+// (web/page/game_facts.cpp).
 inline constexpr KeyMeaning kKeyMeanings[] = {{kButtonKeyX, InputMeaning::Button},
                                               {kButtonKeyZ, InputMeaning::Button},
                                               {kQuitKey, InputMeaning::Quit}};

@@ -2,7 +2,7 @@
 
 // The ten-position face's marker corners (top-left), LIFE's first, going round clockwise,
 // as its pictures show them: pinned here once for every test that looks at the face, and
-// for the page's tests through the web build's test facts (web/game_facts.cpp).
+// for the page's tests through the web build's test facts (web/page/game_facts.cpp).
 struct MarkerCorner {
     int x, y;
 };

@@ -1,4 +1,4 @@
-// The game's facts, as the build wrote them from the game's C++ (web/game_facts.cpp): the
+// The game's facts, as the build wrote them from the game's C++ (web/page/game_facts.cpp): the
 // page's (the site's game_facts.js) and what the tests pin besides, such as the clock's
 // marker corners (tests/support/clock_markers.h). The scripts run from the web build's
 // node folder (tools/web.sh), beside which the build wrote them.

@@ -1,11 +1,11 @@
-// The assets' one file (web/pack_assets.py says its layout), read and written back
+// The assets' one file (web/page/pack_assets.py says its layout), read and written back
 // by the tests that take a file out of it or damage it.
 import {createRequire} from 'node:module';
 import {kFacts} from './game_facts.mjs';
 
 const kMagic = kFacts.packFirstLine;
 
-// The page's own CRC-32 (web/crc32.js, copied beside the scripts).
+// The page's own CRC-32 (web/page/crc32.js, copied beside the scripts).
 export const crc32 = createRequire(import.meta.url)('./crc32.js');
 
 // [[name, bytes], ...] from a pack, checked as the page checks it.
