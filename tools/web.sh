@@ -68,8 +68,9 @@ hollow_web_node_modules() {
     cp "$HOLLOW_ROOT/web/test/package.json" "$HOLLOW_ROOT/web/test/package-lock.json" "$dir/"
     (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
   fi
-  # The scripts sit beside their packages, where Node's module lookup finds them.
-  cp "$HOLLOW_ROOT"/web/test/*.mjs "$dir/"
+  # The scripts sit beside their packages, where Node's module lookup finds them, with the
+  # page's CRC-32 and the canvas hash they share with the pages.
+  cp "$HOLLOW_ROOT"/web/test/*.mjs "$HOLLOW_ROOT/web/test/canvas_hash.js" "$HOLLOW_ROOT/web/page/crc32.js" "$dir/"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -3,10 +3,44 @@
 # The game as shipped: its page, and its assets fetched as one file while the wasm compiles.
 target_link_options(hollow-orchard PRIVATE
   "SHELL:--shell-file ${HOLLOW_WEB_DIR}/page/page.html"
+  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page/crc32.js"
   "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page/page_loader.js"
   "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page/page_lives.js")
 set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
-  ${HOLLOW_WEB_DIR}/page/page.html ${HOLLOW_WEB_DIR}/page/page_loader.js ${HOLLOW_WEB_DIR}/page/page_lives.js)
+  ${HOLLOW_WEB_DIR}/page/page.html ${HOLLOW_WEB_DIR}/page/crc32.js
+  ${HOLLOW_WEB_DIR}/page/page_loader.js ${HOLLOW_WEB_DIR}/page/page_lives.js)
+
+# The pack's first line, which its writer (web/page/pack_assets.py) and its readers (the
+# page's loader and the tests, through the game's facts below) take from here.
+set(HOLLOW_PACK_FIRST_LINE "HOLLOW ORCHARD ASSETS 1")
+
+# The game's facts for the page and its tests (web/page/game_facts.cpp): its own
+# definitions, compiled by this build's compiler and run by its node, so the facts are
+# those the wasm is built with. The page's go into the site; the tests' stay beside it.
+add_executable(write_game_facts ${HOLLOW_WEB_DIR}/page/game_facts.cpp)
+set_target_properties(write_game_facts PROPERTIES SUFFIX ".js")
+target_include_directories(write_game_facts PRIVATE
+  $<TARGET_PROPERTY:hollow_orchard,INCLUDE_DIRECTORIES> ${HOLLOW_WEB_DIR}/platform/sdl
+  ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(write_game_facts PRIVATE -sUSE_SDL=1)
+target_compile_definitions(write_game_facts PRIVATE
+  HOLLOW_PACK_FIRST_LINE="${HOLLOW_PACK_FIRST_LINE}")
+# The files are written where node runs it, not into Emscripten's file system in memory;
+# the wasm is inside the script, since 3.1.6's runtime would fetch it, and a node with
+# fetch (18 on) cannot fetch a path.
+target_link_options(write_game_facts PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+# The node emcmake names to run programs with, without the flags it adds (3.1.6's adds
+# --experimental-wasm-threads, which a newer node refuses).
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 HOLLOW_NODE)
+else()
+  find_program(HOLLOW_NODE NAMES nodejs node REQUIRED)
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/game_facts.js ${CMAKE_BINARY_DIR}/test_facts.json
+  COMMAND ${HOLLOW_NODE} $<TARGET_FILE:write_game_facts>
+          ${CMAKE_BINARY_DIR}/game_facts.js ${CMAKE_BINARY_DIR}/test_facts.json
+  DEPENDS write_game_facts
+  VERBATIM)
 
 # The assets the manifest names, in one file (web/page/pack_assets.py says its layout): one
 # request, not one a file.
@@ -15,15 +49,15 @@ set(manifest ${PROJECT_SOURCE_DIR}/src/shell/asset_manifest.h
              ${PROJECT_SOURCE_DIR}/src/screens/screen_registry.h)
 file(GLOB_RECURSE HOLLOW_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
-  COMMAND Python3::Interpreter ${HOLLOW_WEB_DIR}/page/pack_assets.py ${PROJECT_SOURCE_DIR}/assets
-          ${manifest} ${CMAKE_BINARY_DIR}/assets.pack
+  COMMAND Python3::Interpreter ${HOLLOW_WEB_DIR}/page/pack_assets.py ${HOLLOW_PACK_FIRST_LINE}
+          ${PROJECT_SOURCE_DIR}/assets ${manifest} ${CMAKE_BINARY_DIR}/assets.pack
   DEPENDS ${HOLLOW_WEB_DIR}/page/pack_assets.py ${manifest} ${HOLLOW_WEB_ASSETS}
   VERBATIM)
 
 # The site: the page as index.html, its own script and style (files, not inline: its
 # Content-Security-Policy allows none), the game's script and wasm, the assets' one
-# file, what a home screen needs (web/page/site/), and last the service worker listing all
-# of them by their contents (web/page/site_files.py).
+# file, the game's facts its scripts read, what a home screen needs (web/page/site/), and
+# last the service worker listing all of them by their contents (web/page/site_files.py).
 set(site ${CMAKE_BINARY_DIR}/site)
 set(site_extras ${HOLLOW_WEB_DIR}/page/page.js ${HOLLOW_WEB_DIR}/page/page.css
                 ${HOLLOW_WEB_DIR}/page/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/page/site/icon.svg)
@@ -33,10 +67,11 @@ add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hollow-orchard> ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.js
           $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.wasm ${CMAKE_BINARY_DIR}/assets.pack
-          ${site_extras} ${site}/
+          ${CMAKE_BINARY_DIR}/game_facts.js ${site_extras} ${site}/
   COMMAND Python3::Interpreter ${HOLLOW_WEB_DIR}/page/site_files.py ${site}
           ${HOLLOW_WEB_DIR}/page/site/service_worker.js
-  DEPENDS hollow-orchard ${CMAKE_BINARY_DIR}/assets.pack ${site_extras}
+  DEPENDS hollow-orchard ${CMAKE_BINARY_DIR}/assets.pack ${CMAKE_BINARY_DIR}/game_facts.js
+          ${CMAKE_BINARY_DIR}/test_facts.json ${site_extras}
           ${HOLLOW_WEB_DIR}/page/site_files.py ${HOLLOW_WEB_DIR}/page/site/service_worker.js
   VERBATIM)
 
@@ -53,7 +88,10 @@ if(HOLLOW_WEB_TESTS)
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${tests}/recordings/replays@/replays"
     "SHELL:--preload-file ${tests}/recordings/demos@/demos"
+    "SHELL:--pre-js ${HOLLOW_WEB_DIR}/test/canvas_hash.js"
     "SHELL:--pre-js ${HOLLOW_WEB_DIR}/test/trace_pre.js")
+  set_property(TARGET frame_trace APPEND PROPERTY LINK_DEPENDS ${HOLLOW_WEB_DIR}/test/canvas_hash.js
+    ${HOLLOW_WEB_DIR}/test/trace_pre.js)
 endif()
 
 # The game's own browser-only parts (web/platform/game/): the page's window, the recorded

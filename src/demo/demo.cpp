@@ -50,11 +50,6 @@ void putVarint(std::string& out, std::uint32_t value) {
     payload_coding::writeVarint(out, value);
 }
 
-std::uint32_t crcOf(const std::string& bytes, std::size_t count) {
-    return static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(count)));
-}
-
 void putChecksum(std::string& out, std::uint16_t value) {
     for (std::size_t i = 0; i < kChecksumBytes; ++i)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -272,6 +267,11 @@ bool looksLikeVersion(const std::string& text) {
 }
 }  // namespace
 
+std::uint32_t crc32Of(const std::string& bytes, std::size_t count) {
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(count)));
+}
+
 bool Demo::operator==(const Demo& other) const {
     auto sameCheckpoints = [&] {
         for (std::size_t i = 0; i < checkpoints.size(); ++i)
@@ -297,7 +297,7 @@ std::string framed(const std::string& gameVersion, std::size_t payloadSize,
     putWord(out, static_cast<std::uint32_t>(payloadSize));
     putWord(out, static_cast<std::uint32_t>(packed.size()));
     out += packed;
-    putWord(out, crcOf(out, out.size()));
+    putWord(out, crc32Of(out, out.size()));
     return out;
 }
 }  // namespace
@@ -363,7 +363,7 @@ Demo decodeDemo(const std::string& bytes, const std::string& ourVersion, std::st
     if (bytes.size() > whole)
         return fail("is damaged (" + std::to_string(bytes.size() - whole) +
                     " stray bytes after its end)");
-    if (crcOf(bytes, whole - kWordBytes) != wordAt(bytes, whole - kWordBytes))
+    if (crc32Of(bytes, whole - kWordBytes) != wordAt(bytes, whole - kWordBytes))
         return fail("is damaged (its checksum does not match)");
     // A stream that does not inflate to its size says so before anything it holds.
     PayloadInflater inflater(reinterpret_cast<const unsigned char*>(bytes.data()) + packedAt,

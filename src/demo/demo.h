@@ -230,6 +230,8 @@ std::size_t payloadSize(const Demo& demo);
 // A file around any payload, framed and checksummed as encodeDemo frames a demo's:
 // for tests and the fuzzer, which need files the reader gets past the frame of.
 std::string frameDemoPayload(const std::string& gameVersion, const std::string& payload);
+// CRC-32 (zlib's) of the first COUNT bytes: what a demo file closes with, of all before it.
+std::uint32_t crc32Of(const std::string& bytes, std::size_t count);
 
 // The file's bytes, checked against every limit. `problem` is empty, or says what
 // is wrong in words that follow the file's name ("is truncated (…)").

@@ -3,16 +3,27 @@
 #include <cstring>
 
 namespace {
-constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+template <typename Word>
+struct Fnv;
+template <>
+struct Fnv<std::uint32_t> {
+    static constexpr std::uint32_t kOffset = 2166136261u;
+    static constexpr std::uint32_t kPrime = 16777619u;
+};
+template <>
+struct Fnv<std::uint64_t> {
+    static constexpr std::uint64_t kOffset = 1469598103934665603ull;
+    static constexpr std::uint64_t kPrime = 1099511628211ull;
+};
 constexpr int kFoldToWord = 32;
 constexpr int kFoldToHalfWord = 16;
 }  // namespace
 
-// FNV-1a over the rows' pixels as 0xRRGGBB words, folded to 16 bits: read through the
-// window's masks, a demo's checksums hold on the desktop and in the page.
-std::uint16_t frameChecksum(SDL_Surface* screen) {
-    std::uint64_t hash = kFnvOffset;
+// Read through the window's masks, so a picture hashes the same on the desktop and in the
+// page; a window of other than 32-bit pixels is hashed byte by byte.
+template <typename Word>
+Word windowHash(SDL_Surface* screen) {
+    Word hash = Fnv<Word>::kOffset;
     const SDL_PixelFormat* f = screen->format;
     const bool words = f->BytesPerPixel == sizeof(Uint32);
     const PixelRgb rgbOf(f);
@@ -24,11 +35,19 @@ std::uint16_t frameChecksum(SDL_Surface* screen) {
         for (; words && x + sizeof(Uint32) <= rowBytes; x += sizeof(Uint32)) {
             Uint32 p = 0;
             std::memcpy(&p, row + x, sizeof p);
-            hash = (hash ^ rgbOf(p)) * kFnvPrime;
+            hash = (hash ^ rgbOf(p)) * Fnv<Word>::kPrime;
         }
-        for (; x < rowBytes; ++x) hash = (hash ^ row[x]) * kFnvPrime;
+        for (; x < rowBytes; ++x) hash = (hash ^ row[x]) * Fnv<Word>::kPrime;
     }
     SDL_UnlockSurface(screen);
+    return hash;
+}
+template std::uint32_t windowHash<std::uint32_t>(SDL_Surface* screen);
+template std::uint64_t windowHash<std::uint64_t>(SDL_Surface* screen);
+
+// The 64-bit hash folded to 16 bits.
+std::uint16_t frameChecksum(SDL_Surface* screen) {
+    const std::uint64_t hash = windowHash<std::uint64_t>(screen);
     const auto word = static_cast<std::uint32_t>(hash ^ (hash >> kFoldToWord));
     return static_cast<std::uint16_t>(word ^ (word >> kFoldToHalfWord));
 }

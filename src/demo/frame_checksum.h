@@ -29,6 +29,12 @@ class PixelRgb {
     int r, g, b;
 };
 
+// FNV-1a (of 32 or 64 bits) over the window's pixels as 0xRRGGBB words, row by row: the
+// one hash of a picture, under a demo's checkpoints and the frame traces (the page's
+// tests hash its canvas the same way, web/test/canvas_hash.js).
+template <typename Word>
+Word windowHash(SDL_Surface* screen);
+
 // A checksum of the window's pixels as drawn, for a demo's checkpoints. Sixteen
 // bits: a demo that goes out of step misses every checkpoint after, so one in
 // 65536 slipping through costs a second, while each bit more costs every second.

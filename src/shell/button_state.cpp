@@ -23,37 +23,21 @@ ButtonState& getButtonState() {
 }
 
 namespace {
-enum class Meaning { Nothing, Button, Quit };
-
-struct KeyMeaning {
-    SDLKey key;
-    Meaning meaning;
-};
-struct PadMeaning {
-    Uint8 button;
-    Meaning meaning;
-};
-
-// Every key and pad button the game reads, once.
-constexpr KeyMeaning kKeyMeanings[] = {
-    {kButtonKeyX, Meaning::Button}, {kButtonKeyZ, Meaning::Button}, {kQuitKey, Meaning::Quit}};
-constexpr PadMeaning kPadMeanings[] = {{kJoystickButton, Meaning::Button},
-                                       {kJoystickQuitButton, Meaning::Quit}};
-
-Meaning meaningOf(const SDL_Event& event) {
+InputMeaning meaningOf(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             for (const KeyMeaning& each : kKeyMeanings)
                 if (each.key == event.key.keysym.sym) return each.meaning;
-            return Meaning::Nothing;
+            return InputMeaning::Nothing;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
             for (const PadMeaning& each : kPadMeanings)
                 if (each.button == event.jbutton.button) return each.meaning;
-            return Meaning::Nothing;
+            return InputMeaning::Nothing;
         default:
-            return Meaning::Nothing;  // the window's close request among them: only Escape quits
+            return InputMeaning::Nothing;  // the window's close request among them: only Escape
+                                           // quits
     }
 }
 
@@ -64,11 +48,11 @@ bool isDown(const SDL_Event& event) {
 
 InputEdge inputEdgeOf(const SDL_Event& event) {
     switch (meaningOf(event)) {
-        case Meaning::Button:
+        case InputMeaning::Button:
             return isDown(event) ? InputEdge::Press : InputEdge::Release;
-        case Meaning::Quit:
+        case InputMeaning::Quit:
             return isDown(event) ? InputEdge::Quit : InputEdge::None;
-        case Meaning::Nothing:
+        case InputMeaning::Nothing:
             break;
     }
     return InputEdge::None;
@@ -82,5 +66,5 @@ InputEdge applyInputEvent(const SDL_Event& event, ButtonState& button) {
 }
 
 bool isGameInput(const SDL_Event& event) {
-    return meaningOf(event) != Meaning::Nothing;
+    return meaningOf(event) != InputMeaning::Nothing;
 }

@@ -22,6 +22,25 @@ constexpr SDLKey kButtonKeyZ = SDLK_z;
 constexpr Uint8 kJoystickButton = 0;
 constexpr Uint8 kJoystickQuitButton = 6;
 
+// What a key or pad button means to the game.
+enum class InputMeaning { Nothing, Button, Quit };
+struct KeyMeaning {
+    SDLKey key;
+    InputMeaning meaning;
+};
+struct PadMeaning {
+    Uint8 button;
+    InputMeaning meaning;
+};
+
+// Every key and pad button the game reads, once; the page's are written from these
+// (web/page/game_facts.cpp).
+inline constexpr KeyMeaning kKeyMeanings[] = {{kButtonKeyX, InputMeaning::Button},
+                                              {kButtonKeyZ, InputMeaning::Button},
+                                              {kQuitKey, InputMeaning::Quit}};
+inline constexpr PadMeaning kPadMeanings[] = {{kJoystickButton, InputMeaning::Button},
+                                              {kJoystickQuitButton, InputMeaning::Quit}};
+
 // What an event means to the button: one of its edges, a quit, or nothing.
 enum class InputEdge { None, Press, Release, Quit };
 

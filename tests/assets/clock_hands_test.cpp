@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "screens/screen_registry.h"
+#include "screens/time.h"
 #include "shell/asset_manifest.h"
 #include "shell/playfield.h"
+#include "support/clock_markers.h"
 
 namespace {
 
@@ -21,14 +23,9 @@ const int kW = kWindowWidth;
 const int kH = kWindowHeight;
 const int kCx = kWindowCentreX;
 const int kCy = kWindowCentreY;
-const int kMarker = 10;         // marker squares are 10x10
+const int kMarker = Time::kMarkerSize;
 const int kTipSlack = 4;        // the tip may overhang its marker this much
 const double kMaxOffHand = 12;  // how far any hand pixel may be from its axis
-
-// Top-left of each position's marker on the clock's face, LIFE's first, going round.
-constexpr int kPinnedCorners[][2] = {{379, 35},  {496, 73},  {569, 173}, {569, 296}, {496, 396},
-                                     {378, 435}, {261, 396}, {188, 296}, {188, 173}, {261, 73}};
-constexpr int kPinnedPositions = sizeof kPinnedCorners / sizeof kPinnedCorners[0];
 
 struct HandCase {
     const AssetFile& file;
@@ -69,7 +66,8 @@ double DistanceToSegment(double px, double py, double ax, double ay, double bx, 
 }
 
 TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
-    ASSERT_EQ(kClockPositions, kPinnedPositions) << "a face of another size needs its corners";
+    ASSERT_EQ(kClockPositions, kPinnedMarkerPositions)
+        << "a face of another size needs its corners";
     for (const HandCase& c : clockHands()) {
         const std::string path = std::string(HOLLOW_ASSETS_DIR "/") + c.file.path;
         SCOPED_TRACE(path);
@@ -82,8 +80,8 @@ TEST(ClockHands, EachIsOneCleanHandToItsMarker) {
         EXPECT_EQ(img->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA), 0u) << "image has transparency";
         SDL_LockSurface(img);
 
-        const int marker_x = kPinnedCorners[c.position][0];
-        const int marker_y = kPinnedCorners[c.position][1];
+        const int marker_x = kPinnedMarkerCorners[c.position].x;
+        const int marker_y = kPinnedMarkerCorners[c.position].y;
         const int tip_x = marker_x + kMarker / 2;
         const int tip_y = marker_y + kMarker / 2;
         int other = 0, white = 0, black = 0, strays = 0;

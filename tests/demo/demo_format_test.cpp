@@ -40,9 +40,7 @@ void putWord(std::string& bytes, std::size_t at, std::uint32_t value) {
 std::string framed(const std::string& payload, std::uint32_t declaredSize) {
     std::string bytes = frameDemoPayload(kVersion, payload);
     putWord(bytes, packedAt(bytes) - 8, declaredSize);
-    putWord(bytes, bytes.size() - 4,
-            static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
-                                             static_cast<uInt>(bytes.size() - 4))));
+    putWord(bytes, bytes.size() - 4, crc32Of(bytes, bytes.size() - 4));
     return bytes;
 }
 
@@ -52,9 +50,7 @@ std::string withStream(const std::string& bytes, const std::string& packed) {
     std::string out = bytes.substr(0, at) + packed;
     putWord(out, at - 4, static_cast<std::uint32_t>(packed.size()));
     out += std::string(4, '\0');
-    putWord(out, out.size() - 4,
-            static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data()),
-                                             static_cast<uInt>(out.size() - 4))));
+    putWord(out, out.size() - 4, crc32Of(out, out.size() - 4));
     return out;
 }
 

@@ -34,16 +34,13 @@ extern "C" int hollow_sounds_decoding();  // web/platform/sdl/sound.js
 
 namespace {
 
-// FNV-1a (32 bits) over every pixel's 0xRRGGBB, row by row.
+// FNV-1a (32 bits) over every pixel's 0xRRGGBB, row by row: windowHash on the desktop.
 #ifdef __EMSCRIPTEN__
-// The page's canvas, as the player sees it.
+// The page's canvas, as the player sees it, hashed by web/test/canvas_hash.js (a --pre-js).
 EM_JS(Uint32, hashCanvas, (), {
     var canvas = Module['canvas'];
-    var data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    var hash = 2166136261;
-    for (var i = 0; i < data.length; i += 4)
-        hash = Math.imul(hash ^ ((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]), 16777619);
-    return hash >>> 0;
+    return hollowCanvasHash(
+        canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
 });
 
 // Every so many frames the page is given a turn: a browser may free what reading the
@@ -60,22 +57,8 @@ Uint32 hashWindow(SDL_Surface* screen) {
     return hash;
 }
 #else
-constexpr Uint32 kHashStart = 2166136261u;
-constexpr Uint32 kHashPrime = 16777619u;
-
 Uint32 hashWindow(SDL_Surface* screen) {
-    const PixelRgb rgbOf(screen->format);
-    Uint32 hash = kHashStart;
-    SDL_LockSurface(screen);
-    for (int y = 0; y < screen->h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
-        for (int x = 0; x < screen->w; ++x) {
-            hash = (hash ^ rgbOf(row[x])) * kHashPrime;
-        }
-    }
-    SDL_UnlockSurface(screen);
-    return hash;
+    return windowHash<std::uint32_t>(screen);
 }
 #endif
 

@@ -10,21 +10,11 @@
 #include "shell/disposal_queue.h"
 #include "shell/game_fonts.h"
 #include "support/booted_game.h"
+#include "support/clock_markers.h"
 #include "support/game_harness.h"
 
 namespace {
 class ClockTest : public BootedGame {};
-
-struct Position {
-    int index;
-    int markerX, markerY;
-};
-
-// The ten-position face's marker corners, clockwise from the top, as its pictures show them.
-const Position kPositions[] = {
-    {0, 379, 35},  {1, 496, 73},  {2, 569, 173}, {3, 569, 296}, {4, 496, 396},
-    {5, 378, 435}, {6, 261, 396}, {7, 188, 296}, {8, 188, 173}, {9, 261, 73},
-};
 
 // What a press on each position picks, from the registry's rows: a tutorial's screen,
 // or nothing on LIFE and QUIT.
@@ -41,12 +31,12 @@ std::vector<Pick> clockPicks() {
 }
 
 TEST(ClockGeometry, MarkersSitAtTheirTabledCorners) {
-    ASSERT_EQ(std::size(kPositions), static_cast<std::size_t>(kClockPositions))
+    ASSERT_EQ(kPinnedMarkerPositions, kClockPositions)
         << "the corners are pinned for a face of ten positions";
-    for (const Position& p : kPositions) {
-        const SDL_Rect marker = Time::markerRect(p.index);
-        EXPECT_EQ(marker.x, p.markerX) << "position " << p.index;
-        EXPECT_EQ(marker.y, p.markerY) << "position " << p.index;
+    for (int i = 0; i < kClockPositions; ++i) {
+        const SDL_Rect marker = Time::markerRect(i);
+        EXPECT_EQ(marker.x, kPinnedMarkerCorners[i].x) << "position " << i;
+        EXPECT_EQ(marker.y, kPinnedMarkerCorners[i].y) << "position " << i;
     }
 }
 
@@ -72,10 +62,11 @@ TEST(ClockGeometry, LabelsFollowTheirTabledRules) {
 TEST_F(ClockTest, DrawsFaceMarkersLabelsAndTheHandOfItsPosition) {
     game.enter(getTime(), DungeonMaster::MENU);
     game.frames(2);  // markers show from the second frame
-    for (const Position& p : kPositions) {
-        if (p.index == 0) continue;  // the hand covers the LIFE marker
-        EXPECT_EQ(game.pixel(p.markerX + 1, p.markerY + 1), 0xFFFFFFu) << p.index;
-        EXPECT_EQ(game.pixel(p.markerX + 8, p.markerY + 8), 0xFFFFFFu) << p.index;
+    for (int i = 0; i < kClockPositions; ++i) {
+        if (i == kLifePosition) continue;  // the hand covers the LIFE marker
+        const MarkerCorner& m = kPinnedMarkerCorners[i];
+        EXPECT_EQ(game.pixel(m.x + 1, m.y + 1), 0xFFFFFFu) << i;
+        EXPECT_EQ(game.pixel(m.x + 8, m.y + 8), 0xFFFFFFu) << i;
     }
     EXPECT_EQ(game.pixel(20, 240), 0x000000u) << "the red key leaves the face visible";
     // Each label shows white somewhere in its rectangle.

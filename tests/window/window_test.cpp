@@ -8,6 +8,7 @@
 #include "screens/screen_registry.h"
 #include "screens/time.h"
 #include "shell/playfield.h"
+#include "support/clock_markers.h"
 #include "support/game_harness.h"
 #include "support/game_process.h"
 #include "support/x_display.h"
@@ -116,13 +117,12 @@ TEST_F(RealWindow, ClockShowsItsTenMarkers) {
     waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
                    kPictureLimitMs);
     display.tap(window, "x");
-    const int markers[10][2] = {{379, 35},  {496, 73},  {569, 173}, {569, 296}, {496, 396},
-                                {378, 435}, {261, 396}, {188, 296}, {188, 173}, {261, 73}};
     EXPECT_TRUE(waitForPicture(
         [&](SDL_Surface* s) {
             int lit = 0;
-            for (const auto& m : markers) lit += isWhite(s, m[0] + 8, m[1] + 8) ? 1 : 0;
-            return lit >= 9;  // the hand may cover the marker it points at
+            for (const MarkerCorner& m : kPinnedMarkerCorners)
+                lit += isWhite(s, m.x + 8, m.y + 8) ? 1 : 0;
+            return lit >= kPinnedMarkerPositions - 1;  // the hand may cover the marker it points at
         },
         kPictureLimitMs));
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The game's assets in one file, fetched by the page in one request.
 
-    pack_assets.py ASSETS_DIR HEADER... OUT
+    pack_assets.py FIRST_LINE ASSETS_DIR HEADER... OUT
 
 Only the files the asset manifest names go in: src/shell/asset_manifest.h's, and the
 clock's hands in src/screens/screen_registry.h, the HEADERs given. OUT is:
 
-    HOLLOW ORCHARD ASSETS 1          the first line: what the file is, and its layout
+    FIRST_LINE                       what the file is, and its layout (the web build
+                                     gives it, web/web_targets.cmake, and the readers
+                                     learn it from the game's facts)
     SIZE CRC32 NAME                  one line a file (CRC32 in 8 hex digits, NAME
     ...                              relative to ASSETS_DIR, sorted)
                                      an empty line ends the index
@@ -14,14 +16,13 @@ clock's hands in src/screens/screen_registry.h, the HEADERs given. OUT is:
     END COUNT DATA_SIZE              the end marker: files and bytes it closes
 
 Made by the web build (web/web_targets.cmake); read by web/page/page_loader.js and
-web/test/pack.mjs, which check every part of it.
+web/test/pack.mjs, which check every part of it (with web/page/crc32.js's CRC-32).
 """
 import os
 import re
 import sys
 import zlib
 
-MAGIC = "HOLLOW ORCHARD ASSETS 1"
 # The manifest's rows: fontFile("..."), imageFile("..."), soundFile("...", use).
 MANIFEST_ROW = re.compile(r'\b(?:font|image|sound)File\(\s*"([^"]+)"')
 
@@ -38,9 +39,9 @@ def manifest_names(headers):
 
 
 def main():
-    if len(sys.argv) < 4:
-        sys.exit("usage: pack_assets.py ASSETS_DIR HEADER... OUT")
-    assets, headers, out = sys.argv[1], sys.argv[2:-1], sys.argv[-1]
+    if len(sys.argv) < 5:
+        sys.exit("usage: pack_assets.py FIRST_LINE ASSETS_DIR HEADER... OUT")
+    first_line, assets, headers, out = sys.argv[1], sys.argv[2], sys.argv[3:-1], sys.argv[-1]
     names = manifest_names(headers)
     blobs = []
     for name in names:
@@ -49,7 +50,7 @@ def main():
             sys.exit(f"pack_assets.py: {path} is named by {' '.join(headers)} but does not exist")
         with open(path, "rb") as source:
             blobs.append(source.read())
-    index = MAGIC + "\n"
+    index = first_line + "\n"
     index += "".join(f"{len(blob)} {zlib.crc32(blob):08x} {name}\n" for name, blob in zip(names, blobs))
     index += "\n"
     end = f"END {len(names)} {sum(len(blob) for blob in blobs)}\n"

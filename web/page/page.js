@@ -1,10 +1,12 @@
 // Sizes the picture to the largest that fits, whole-number scales when one fits, and
 // shows the game's end or a failure to start instead of a dead canvas.
 (function() {
-  var kWidth = 768, kHeight = 480;
+  var kWidth = hollowFacts.windowWidth, kHeight = hollowFacts.windowHeight;
   var kHintRoom = 32;  // px below the picture that the hint needs
   var kPanelRoom = 72;  // px below the picture that the lives panel needs, when shown
   var canvas = document.getElementById('game');
+  canvas.width = kWidth;
+  canvas.height = kHeight;
   var root = document.documentElement;
   function fit() {
     var panel = document.body.classList.contains('offering') ? kPanelRoom : 0;

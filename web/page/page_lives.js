@@ -19,10 +19,9 @@
   var kLivesFolder = '/lives/';  // in the page's file system
   var kDroppedKeptMs = 60000;  // a drop not taken by then was never played (its tab closed)
   var kFindingShownAfterMs = 300;  // a catch-up shorter than this says nothing
-  var kProgram = 'hollow-orchard: ';
-  var kFileLimit = 4194304;  // a demo's limit: one byte more is all the reader needs to refuse
+  var kProgram = hollowFacts.programName + ': ';
+  var kFileLimit = hollowFacts.demoFileBytes;  // one byte more is all the reader needs to refuse
   var kDownloadName = 'life.demo';
-  var kEscape = 27;
   var $ = function(id) { return document.getElementById(id); };
   var plainAddress = function() { return location.href.split('#')[0]; };
 
@@ -240,7 +239,7 @@
     plainPrintErr(line);
   };
   var stopped = false;
-  addEventListener('keydown', function(event) { if (event.keyCode === kEscape) stopped = true; }, true);
+  addEventListener('keydown', function(event) { if (hollowFacts.quitKeys.indexOf(event.keyCode) >= 0) stopped = true; }, true);
   Module['onExit'] = function(code) {
     Module['hollowFinding'](null);
     if (code !== 0) {

@@ -19,7 +19,7 @@ var hollowAssets = fetch('assets.pack').then(function(response) {
 
 // The pack's files as [name, bytes], or an Error saying what is wrong with it.
 function hollowReadPack(bytes) {
-  var kMagic = 'HOLLOW ORCHARD ASSETS 1';
+  var kMagic = hollowFacts.packFirstLine;
   var kNewline = 10;
   var text = function(from, to) { return new TextDecoder().decode(bytes.subarray(from, to)); };
   var lineEnd = function(from) { var at = bytes.indexOf(kNewline, from); return at < 0 ? bytes.length : at; };
@@ -65,22 +65,6 @@ function hollowReadPack(bytes) {
   });
 }
 
-// CRC-32 as zlib computes it (web/page/pack_assets.py writes it).
-function hollowCrc32(bytes) {
-  var table = hollowCrc32.table;
-  if (!table) {
-    table = hollowCrc32.table = new Int32Array(256);
-    for (var n = 0; n < 256; n++) {
-      var c = n;
-      for (var k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-      table[n] = c;
-    }
-  }
-  var crc = -1;
-  for (var i = 0; i < bytes.length; i++) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
-  return (crc ^ -1) >>> 0;
-}
-
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   addRunDependency('hollow-assets');
@@ -100,10 +84,9 @@ Module['preRun'].push(function() {
 
 Module['postRun'] = Module['postRun'] || [];
 (function() {
-  var kButtonKey = 88;  // X
-  var kQuitKey = 27;    // Escape
-  var kPadButton = 0;
-  var kPadQuit = 6;
+  // The game's key table's first of each, and its pad buttons (game_facts.js).
+  var kButtonKey = hollowFacts.buttonKeys[0];
+  var kQuitKey = hollowFacts.quitKeys[0];
   var press = function(key, down) { if (Module['hollowKey']) Module['hollowKey'](key, down); };
 
   // A touch anywhere: touching presses, lifting the last finger releases.
@@ -133,13 +116,15 @@ Module['postRun'] = Module['postRun'] || [];
     press(kButtonKey, false);
   });
 
-  // A gamepad's buttons 0 and 6, as on the desktop, read every display frame.
+  // A gamepad's buttons, as the desktop reads them, read every display frame.
   var held = {};
   var poll = function() {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
     var pad = null;
     for (var i = 0; i < pads.length; i++) if (pads[i]) { pad = pads[i]; break; }
-    [[kPadButton, kButtonKey], [kPadQuit, kQuitKey]].forEach(function(map) {
+    var pressing = hollowFacts.padButtons.map(function(button) { return [button, kButtonKey]; });
+    var quitting = hollowFacts.padQuitButtons.map(function(button) { return [button, kQuitKey]; });
+    pressing.concat(quitting).forEach(function(map) {
       var down = !!(pad && pad.buttons[map[0]] && pad.buttons[map[0]].pressed);
       if (down !== !!held[map[0]]) {
         held[map[0]] = down;

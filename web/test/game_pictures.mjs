@@ -2,6 +2,7 @@
 // life in real time: they wait on these, not on the wall clock, so a loaded machine
 // makes a walk slower, never wrong.
 import {until} from './browser.mjs';
+import {kFacts, markerCentre} from './game_facts.mjs';
 
 // Whether every point of LIT is lit and every point of DARK is not.
 const lit = (page, points, dark = []) => page.evaluate((points, dark) => {
@@ -13,7 +14,7 @@ const lit = (page, points, dark = []) => page.evaluate((points, dark) => {
 // Where the title card's typing shows (x, y, width, height): its first character anywhere
 // in its heading's row, and the 7 that ends its last line, which is centred as it grows,
 // so only the whole line reaches that far right.
-export const kTitleFirstArea = [0, 172, 768, 32];
+export const kTitleFirstArea = [0, 172, kFacts.windowWidth, 32];
 export const kTitleLastArea = [441, 288, 8, 18];
 // The title card typed whole.
 export const titleTyped = (page) => page.evaluate(([x, y, w, h]) => {
@@ -23,10 +24,11 @@ export const titleTyped = (page) => page.evaluate(([x, y, w, h]) => {
 // The clock: its LIFE and QUIT markers are lit, where the title card is dark, and
 // nothing where BORN has its frame (a life's score and BORN's band light the markers'
 // places).
-export const onClock = (page) => lit(page, [[384, 40], [383, 439]], [[128, 240]]);
+const kLifeMarker = markerCentre(kFacts.lifePosition);
+export const onClock = (page) => lit(page, [kLifeMarker, markerCentre(kFacts.quitPosition)], [[128, 240]]);
 // The clock's hand pointing up at LIFE: lit halfway between the centre and the marker,
 // where no other position's hand reaches.
-export const handOnLife = (page) => lit(page, [[384, 40], [384, 100], [384, 150]]);
+export const handOnLife = (page) => lit(page, [kLifeMarker, [kLifeMarker[0], 100], [kLifeMarker[0], 150]]);
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // A press held for a moment, so that a press and its release fall in separate frames.

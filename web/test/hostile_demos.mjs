@@ -4,12 +4,13 @@
 // the game's own, taken from a real demo: only the sizes and the closing CRC-32 are
 // written here.
 import zlib from 'node:zlib';
+import {kFacts} from './game_facts.mjs';
 import {crc32} from './pack.mjs';
 
 const kMagicAndFormatBytes = 5;  // then the version's length, the version, the two sizes
 const kWordBytes = 4;
-export const kPayloadLimit = 16 << 20;  // a payload's inflated limit, docs/DEMO.md
-export const kFileLimit = 4194304;      // a demo file's limit, docs/DEMO.md
+export const kPayloadLimit = kFacts.demoPayloadBytes;  // a payload's inflated limit, docs/DEMO.md
+export const kFileLimit = kFacts.demoFileBytes;        // a demo file's limit, docs/DEMO.md
 
 const sizesAt = (demo) => kMagicAndFormatBytes + 1 + demo[kMagicAndFormatBytes];
 

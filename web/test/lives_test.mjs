@@ -31,12 +31,15 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {kBrowser, kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
+import {kFacts} from './game_facts.mjs';
 import {bornFromLoad, tap} from './game_pictures.mjs';
 import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchGaps,
         zeroBomb} from './hostile_demos.mjs';
 
 const [site, root, desktopGame, desktopDemo, desktopDemoTrace, demoToolPath] = scriptArgs();
 const kLinkedName = 'the linked life';
+// The canvas hash the replays' test page uses, for the pages' own scripts.
+const kCanvasHash = fs.readFileSync(new URL('./canvas_hash.js', import.meta.url), 'utf8');
 // Real time for a whole life, loaded: on virtual time, or on the real clock where the browser
 // has no virtual time (a life is then its five minutes and its ending, or more when frames
 // run long).
@@ -92,7 +95,10 @@ async function openPage(browser, url, {beforeLoad = null, beforeLoadArgs = [], v
     if (message.type() === 'error') page.errors.push(message.text());
   });
   page.on('pageerror', (error) => page.errors.push(error.message));
-  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, ...beforeLoadArgs);
+  if (beforeLoad) {
+    await page.evaluateOnNewDocument(kCanvasHash);
+    await page.evaluateOnNewDocument(beforeLoad, ...beforeLoadArgs);
+  }
   // Where the browser has no virtual time (Firefox), the page stays on the real clock.
   page.virtual = () => kBrowser.virtualTime ? kBrowser.virtualTime(page) : Promise.resolve();
   await page.goto(url);
@@ -151,8 +157,8 @@ function demoTool(...args) {
   if (run.status !== 0) throw new Error(`demo_tool ${args.join(' ')}: ${run.status} ${run.stderr}`);
   return run.stdout.trim();
 }
-// The game canvas's first pictures, hashed as frame_trace hashes the canvas (FNV-1a over
-// every pixel's 0xRRGGBB) after each putImageData, a picture the same as the one before
+// The game canvas's first pictures, hashed as frame_trace hashes the canvas (canvas_hash.js,
+// put into the page beside this) after each putImageData, a picture the same as the one before
 // counted once. Several, since a LIFE card starts black, as a run's first frame does.
 const kFirstPictures = 4;
 function keepFirstPictures(count) {
@@ -163,10 +169,7 @@ function keepFirstPictures(count) {
     const kept = window.hollowFirstPictures;
     if (kept.length >= count || this.canvas.id !== 'game') return;
     const data = this.getImageData(0, 0, this.canvas.width, this.canvas.height).data;
-    let hash = 2166136261;
-    for (let i = 0; i < data.length; i += 4)
-      hash = Math.imul(hash ^ ((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]), 16777619);
-    const picture = (hash >>> 0).toString(16).padStart(8, '0');
+    const picture = globalThis.hollowCanvasHash(data).toString(16).padStart(8, '0');
     if (kept[kept.length - 1] !== picture) kept.push(picture);
   };
 }
@@ -252,7 +255,7 @@ try {
       await (await expectRefusal(browser, `${server.url}#life=${bytes.toString('base64url')}`,
                                  desktopRefusal(kLinkedName, bytes), what)).close();
     const notText = await expectRefusal(browser, `${server.url}#life=not*base64`,
-                                        `hollow-orchard: ${kLinkedName} is not a Hollow Orchard demo`,
+                                        `${kFacts.programName}: ${kLinkedName} is not a Hollow Orchard demo`,
                                         'a link that is not base64url');
     await notText.click('#again');
     await until('a new game', () => notText.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs).catch(() => {});
@@ -299,7 +302,7 @@ try {
     await page.keyboard.press('Escape');
     const ended = await until('the playback to stop', () => noticeText(page), kStopLimitMs).catch(() => '');
     check('Escape stops the catch-up, and the page says so',
-          /^(You stopped this life before its end\.|hollow-orchard: the linked life stopped at .* before its end)Live your own$/.test(ended) &&
+          new RegExp(`^(You stopped this life before its end\\.|${kFacts.programName}: the linked life stopped at .* before its end)Live your own$`).test(ended) &&
           !/^Finding/.test(await panelText(page)),
           `${ended || 'nothing'} after ${Date.now() - escaped} ms; panel "${await panelText(page)}"`);
   });
@@ -389,7 +392,7 @@ try {
     check('a link shows nothing before its LIFE card: its first pictures are the desktop\'s from there',
           first === lifeCard, `the page's ${first}; the desktop's from its LIFE card ${lifeCard}`);
     check('a life that goes out of step says where, and offers a game of one\'s own',
-          /^hollow-orchard: the linked life went out of step at \d\d:\d\d\.\d{3} \(frame \d+\)Live your own$/.test(astrayText),
+          new RegExp(`^${kFacts.programName}: the linked life went out of step at \\d\\d:\\d\\d\\.\\d{3} \\(frame \\d+\\)Live your own$`).test(astrayText),
           astrayText);
   }));
   await Promise.all(lives);

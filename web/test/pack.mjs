@@ -1,21 +1,12 @@
 // The assets' one file (web/page/pack_assets.py says its layout), read and written back
 // by the tests that take a file out of it or damage it.
-import zlib from 'node:zlib';
+import {createRequire} from 'node:module';
+import {kFacts} from './game_facts.mjs';
 
-const kMagic = 'HOLLOW ORCHARD ASSETS 1';
+const kMagic = kFacts.packFirstLine;
 
-// CRC-32 as zlib computes it.
-const kTable = Int32Array.from({length: 256}, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c;
-});
-export function crc32(bytes) {
-  if (zlib.crc32) return zlib.crc32(bytes);
-  let crc = -1;
-  for (const byte of bytes) crc = kTable[(crc ^ byte) & 0xff] ^ (crc >>> 8);
-  return (crc ^ -1) >>> 0;
-}
+// The page's own CRC-32 (web/page/crc32.js, copied beside the scripts).
+export const crc32 = createRequire(import.meta.url)('./crc32.js');
 
 // [[name, bytes], ...] from a pack, checked as the page checks it.
 export function readPack(bytes) {

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {kBrowserName, launch, scriptArgs, serve, touchStart, until} from './browser.mjs';
+import {kFacts} from './game_facts.mjs';
 import {readPack, writePack} from './pack.mjs';
 import {kTapHoldMs, onClock, pause, tap, titleTyped, walkToBirth} from './game_pictures.mjs';
 
@@ -34,7 +35,8 @@ const check = (what, ok, detail = '') => {
 
 // The static: about as many lit cells as dark ones all over the picture.
 const onStatic = (page) => page.evaluate(() => {
-  const data = document.getElementById('game').getContext('2d').getImageData(0, 0, 768, 480).data;
+  const canvas = document.getElementById('game');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   let lit = 0;
   for (let i = 0; i < data.length; i += 4 * 97) if (data[i] > 128) lit++;
   const share = lit / (data.length / (4 * 97));
@@ -113,7 +115,7 @@ try {
   check('taps alone take a life through LIFE and BORN to the static', Number.isInteger(touchGoes) &&
         await until('the static', () => onStatic(touchPage), kPictureLimitMs).catch(() => false), goesSaid(touchGoes));
   const presses = await touchPage.evaluate(() => window.hollowPresses);
-  const expected = Array.from({length: taps}, () => ['88 down', '88 up']).flat();
+  const expected = Array.from({length: taps}, () => [`${kFacts.buttonKeys[0]} down`, `${kFacts.buttonKeys[0]} up`]).flat();
   const firstWrong = expected.findIndex((press, i) => presses[i] !== press);
   check(`each of ${taps} taps presses the button and releases it`,
         firstWrong < 0 && presses.length === expected.length,

@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {kBrowser, kBrowserName, launch, scriptArgs, serve, tapElement, until} from './browser.mjs';
+import {kFacts} from './game_facts.mjs';
 import {readPack, writePack} from './pack.mjs';
 
 const [site, repo] = scriptArgs().map((arg) => path.resolve(arg));
@@ -110,8 +111,8 @@ const phone = (width, height) => ({width, height, isMobile: true, hasTouch: true
 const kScreens = [
   {name: '1920x1080', viewport: {width: 1920, height: 1080}, width: 1536, height: 960},
   {name: '2560x1440', viewport: {width: 2560, height: 1440}, width: 2304, height: 1440},
-  {name: '1280x720', viewport: {width: 1280, height: 720}, width: 768, height: 480},
-  {name: '1366x768', viewport: {width: 1366, height: 768}, width: 768, height: 480},
+  {name: '1280x720', viewport: {width: 1280, height: 720}, width: kFacts.windowWidth, height: kFacts.windowHeight},
+  {name: '1366x768', viewport: {width: 1366, height: 768}, width: kFacts.windowWidth, height: kFacts.windowHeight},
   {name: 'phone upright 390x844', viewport: phone(390, 844), width: 390, height: 243, turn: true},
   {name: 'phone sideways 844x390', viewport: phone(844, 390), width: 624, height: 390},
 ];

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "SDL.h"
+#include "dom_keys.h"
 #include "web_sdl.h"
 
 extern "C" {
@@ -17,25 +18,6 @@ constexpr std::size_t kQueueLimit = 128;
 
 std::deque<SDL_Event> queue;
 
-// The DOM's key code as SDL names the key: the letters, lower case, and the keys SDL
-// numbers as ASCII does. The game reads none of the rest, which stay unknown (a DOM
-// code can be an SDL letter's: F9's 120 is 'x').
-SDLKey keyOf(int code) {
-    constexpr int kLowerCase = 'a' - 'A';
-    if (code >= 'A' && code <= 'Z') return static_cast<SDLKey>(code + kLowerCase);
-    if (code >= '0' && code <= '9') return static_cast<SDLKey>(code);
-    switch (code) {
-        case SDLK_BACKSPACE:
-        case SDLK_TAB:
-        case SDLK_RETURN:
-        case SDLK_ESCAPE:
-        case SDLK_SPACE:
-            return static_cast<SDLKey>(code);
-        default:
-            return SDLK_UNKNOWN;
-    }
-}
-
 void add(const SDL_Event& event) {
     if (queue.size() < kQueueLimit) queue.push_back(event);
 }
@@ -47,7 +29,7 @@ void takePageKeys() {
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.type = event.type;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = keyOf(down ? key : -key);
+        event.key.keysym.sym = dom_keys::sdlKeyOf(down ? key : -key);
         add(event);
     }
 }

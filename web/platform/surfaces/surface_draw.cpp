@@ -161,11 +161,6 @@ int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* 
     return 0;
 }
 
-int SDL_LowerBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* target,
-                  SDL_Rect* targetRect) {
-    return SDL_UpperBlit(source, sourceRect, target, targetRect);
-}
-
 // A copy in another layout; a colour key comes along, converted, as SDL 1.2 carries it.
 // The source's alpha is dropped where the new layout has none.
 SDL_Surface* SDL_ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags) {
@@ -206,20 +201,6 @@ SDL_Surface* SDL_DisplayFormat(SDL_Surface* source) {
         return nullptr;
     }
     return SDL_ConvertSurface(source, window->format, 0);
-}
-
-// The window's colours with alpha in the byte they leave free.
-SDL_Surface* SDL_DisplayFormatAlpha(SDL_Surface* source) {
-    SDL_Surface* window = SDL_GetVideoSurface();
-    if (window == nullptr) {
-        setError("No video mode has been set");
-        return nullptr;
-    }
-    SDL_PixelFormat format = *window->format;
-    format.Amask = ~colourBits(window->format);
-    SDL_Surface* copy = SDL_ConvertSurface(source, &format, 0);
-    if (copy != nullptr) SDL_SetAlpha(copy, SDL_SRCALPHA, kOpaque);
-    return copy;
 }
 
 }  // extern "C"

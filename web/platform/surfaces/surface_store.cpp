@@ -149,12 +149,6 @@ Uint32 SDL_MapRGB(const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b) {
            place(b, format->Bshift, format->Bloss) | format->Amask;
 }
 
-Uint32 SDL_MapRGBA(const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-    return place(r, format->Rshift, format->Rloss) | place(g, format->Gshift, format->Gloss) |
-           place(b, format->Bshift, format->Bloss) |
-           (place(a, format->Ashift, format->Aloss) & format->Amask);
-}
-
 // As SDL 1.2: the key is matched on colour alone, the alpha bits masked off.
 int SDL_SetColorKey(SDL_Surface* surface, int flag, Uint32 key) {
     if ((flag & SDL_SRCCOLORKEY) != 0) {
@@ -176,23 +170,6 @@ int SDL_SetAlpha(SDL_Surface* surface, Uint32 flag, Uint8 alpha) {
         surface->map->alpha = kOpaque;
     }
     return 0;
-}
-
-SDL_bool SDL_SetClipRect(SDL_Surface* surface, const SDL_Rect* rect) {
-    const SDL_Rect whole = {0, 0, surface->w, surface->h};
-    if (rect == nullptr) {
-        surface->clip_rect = whole;
-        return SDL_TRUE;
-    }
-    const int left = SDL_max(rect->x, 0), top = SDL_max(rect->y, 0);
-    const int right = SDL_min(rect->x + rect->w, surface->w);
-    const int bottom = SDL_min(rect->y + rect->h, surface->h);
-    surface->clip_rect = {left, top, SDL_max(right - left, 0), SDL_max(bottom - top, 0)};
-    return surface->clip_rect.w > 0 && surface->clip_rect.h > 0 ? SDL_TRUE : SDL_FALSE;
-}
-
-void SDL_GetClipRect(SDL_Surface* surface, SDL_Rect* rect) {
-    if (rect != nullptr) *rect = surface->clip_rect;
 }
 
 }  // extern "C"

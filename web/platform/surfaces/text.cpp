@@ -39,15 +39,6 @@ SDL_Surface* TTF_RenderText_Solid(TTF_Font* font, const char* text, SDL_Color in
     return renderText(font, text, ink, nullptr);
 }
 
-SDL_Surface* TTF_RenderUTF8_Solid(TTF_Font* font, const char* text, SDL_Color ink) {
-    return renderText(font, text, ink, nullptr);
-}
-
-// Drawn solid too: the game's text has no partly covered pixels.
-SDL_Surface* TTF_RenderText_Blended(TTF_Font* font, const char* text, SDL_Color ink) {
-    return renderText(font, text, ink, nullptr);
-}
-
 SDL_Surface* TTF_RenderText_Shaded(TTF_Font* font, const char* text, SDL_Color ink,
                                    SDL_Color paper) {
     return renderText(font, text, ink, &paper);

@@ -61,12 +61,4 @@ int SDL_Flip(SDL_Surface* screen) {
     return 0;
 }
 
-void SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
-    static_cast<void>(x);
-    static_cast<void>(y);
-    static_cast<void>(w);
-    static_cast<void>(h);
-    SDL_Flip(screen);
-}
-
 }  // extern "C"

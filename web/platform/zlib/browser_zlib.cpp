@@ -27,28 +27,32 @@ std::array<std::uint32_t, kByteValues> crcTable() {
 }
 }  // namespace
 
-// The stream's size, or a zlib status below zero.
-EM_ASYNC_JS(int, hollowDeflate, (const Bytef* source, uLong size, Bytef* dest, uLong room), {
+// The stream's size, or a zlib status below zero: `tooSmall` when it does not fit in
+// `room`, `failed` when the browser could not make it.
+EM_ASYNC_JS(int, hollowDeflate, (const Bytef* source, uLong size, Bytef* dest, uLong room,
+                                 int tooSmall, int failed), {
     try {
         var input = HEAPU8.slice(source, source + size);
         var stream = new Blob([input]).stream().pipeThrough(new CompressionStream('deflate'));
         var packed = new Uint8Array(await new Response(stream).arrayBuffer());
-        if (packed.length > room) return -5;
+        if (packed.length > room) return tooSmall;
         HEAPU8.set(packed, dest);
         return packed.length;
     } catch (error) {
-        return -4;
+        return failed;
     }
 });
 
-// The inflated size, or a zlib status below zero: more than `room` is never kept. The
+// The inflated size, or a zlib status below zero (`tooSmall` for more than `room`, which
+// is never kept, `damaged` for a stream that is not one). The
 // stream is fed a slice at a time and read as it goes, and stopped as soon as it would
 // overflow: the standard lets a DecompressionStream inflate a whole written chunk before
 // handing any of it on, so a small chunk is all that bounds what a bomb makes at once
 // (kInflateSliceBytes, at most about a thousand times that). Bytes after the stream's end
 // are an error of the stream itself (the standard's "junk" TypeError), as they are to the
 // desktop's reader.
-EM_ASYNC_JS(int, hollowInflate, (const Bytef* source, uLong size, Bytef* dest, uLong room), {
+EM_ASYNC_JS(int, hollowInflate, (const Bytef* source, uLong size, Bytef* dest, uLong room,
+                                 int tooSmall, int damaged), {
     var kInflateSliceBytes = 4096;
     var inflater = new DecompressionStream('deflate');
     var writer = inflater.writable.getWriter();
@@ -72,7 +76,7 @@ EM_ASYNC_JS(int, hollowInflate, (const Bytef* source, uLong size, Bytef* dest, u
             if (got + part.value.length > room) {
                 stop();
                 feeding.catch(function() {});
-                return -5;
+                return tooSmall;
             }
             HEAPU8.set(part.value, dest + got);
             got += part.value.length;
@@ -82,7 +86,7 @@ EM_ASYNC_JS(int, hollowInflate, (const Bytef* source, uLong size, Bytef* dest, u
     } catch (error) {
         stop();
         feeding.catch(function() {});
-        return -3;
+        return damaged;
     }
 });
 
@@ -93,14 +97,14 @@ uLong compressBound(uLong sourceLen) {
 }
 
 int compress2(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen, int) {
-    const int got = hollowDeflate(source, sourceLen, dest, *destLen);
+    const int got = hollowDeflate(source, sourceLen, dest, *destLen, Z_BUF_ERROR, Z_MEM_ERROR);
     if (got < 0) return got;
     *destLen = static_cast<uLongf>(got);
     return Z_OK;
 }
 
 int uncompress(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen) {
-    const int got = hollowInflate(source, sourceLen, dest, *destLen);
+    const int got = hollowInflate(source, sourceLen, dest, *destLen, Z_BUF_ERROR, Z_DATA_ERROR);
     if (got < 0) return got;
     *destLen = static_cast<uLongf>(got);
     return Z_OK;

@@ -17,7 +17,6 @@ typedef uLong uLongf;
 #define Z_BUF_ERROR (-5)
 #define Z_DATA_ERROR (-3)
 #define Z_BEST_COMPRESSION 9
-#define Z_DEFAULT_COMPRESSION (-1)
 
 uLong compressBound(uLong sourceLen);
 // The browser's deflate has one level of its own: `level` is not heeded.
