@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draw the clock-hand overlays (assets/images/time/*hand.png), one per position.
+"""Draw the clock-hand overlays (assets/images/time/*hand.png), one per position,
+and write the face's hands and marker corners into their NOTES.md.
 
 Each image is the full 768x480 window, pure red (the colour key) except for
 one hand from the clock centre to a position marker: a white bar with a
@@ -13,11 +14,14 @@ import math
 import os
 import re
 import struct
+import textwrap
 
 from PIL import Image, ImageDraw
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
+NOTES = os.path.join(ASSETS, "images", "time", "NOTES.md")
+NOTES_WIDTH = 70
 
 SIZE = (768, 480)
 CENTRE = (384, 240)
@@ -91,6 +95,25 @@ def draw_hand(tip):
     return img
 
 
+def write_notes(face):
+    """Rewrites the NOTES.md paragraphs that list the hands and the markers' corners."""
+    last = len(face) - 1
+    hands = ", ".join("`%s`" % os.path.basename(path) for path, _ in face)
+    corners = " ".join("(%d,%d)" % corner for _, corner in face)
+    made = {
+        "`": "%s: clock positions 0..%d." % (hands, last),
+        "Marker top-left corners": "Marker top-left corners, positions 0..%d: %s." % (last, corners),
+    }
+    with open(NOTES) as f:
+        paragraphs = f.read().split("\n\n")
+    for start, text in made.items():
+        found = [i for i, p in enumerate(paragraphs) if p.startswith(start)]
+        assert len(found) == 1, (NOTES, start)
+        paragraphs[found[0]] = textwrap.fill(text, NOTES_WIDTH, break_on_hyphens=False)
+    with open(NOTES, "w") as f:
+        f.write("\n\n".join(paragraphs))
+
+
 def main():
     face = clock_face()
     for path, (x, y) in face:
@@ -101,7 +124,8 @@ def main():
         out = os.path.join(ASSETS, path)
         os.makedirs(os.path.dirname(out), exist_ok=True)
         img.save(out, optimize=True)
-    print("wrote", len(face), "hands under", ASSETS)
+    write_notes(face)
+    print("wrote", len(face), "hands under", ASSETS, "and their", NOTES)
 
 
 if __name__ == "__main__":
