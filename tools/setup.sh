@@ -23,19 +23,19 @@ declare -gA HOLLOW_GROUPS=(
   # manager (Xlib); valgrind in the sanitizer stage; and Google Benchmark, as the
   # tests build the benchmarks to keep them compiling.
   [testing]="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev valgrind"
-  # tools/bench.sh and the bench_*.sh it runs.
+  # tools/dev/bench.sh and the bench_*.sh it runs.
   [benchmarking]="libbenchmark-dev valgrind hyperfine xvfb xdotool python3"
   # The .deb: cpack's DEB generator runs file and dpkg-shlibdeps; dpkg-buildflags
   # gives the hardening flags; the metadata and the package are checked.
   [packaging]="dpkg-dev file lintian desktop-file-utils appstream"
   # The second compiler: test.sh builds everything with clang too (tools/test.d/15-clang.sh).
   [clang]="clang"
-  # tools/fuzz.sh: libFuzzer and the sanitizers' runtimes come with Debian's clang.
+  # tools/dev/fuzz.sh: libFuzzer and the sanitizers' runtimes come with Debian's clang.
   [fuzzing]="clang libclang-rt-dev"
-  # tools/fresh_machine.sh, and the test command's last stage through it: a new
+  # tools/dev/fresh_machine.sh, and the test command's last stage through it: a new
   # Debian root and the clone of the commit in it.
   [fresh-machine]="debootstrap debian-archive-keyring git"
-  # tools/make_assets.sh, which regenerates the committed assets: fontforge and the
+  # tools/assets/make_assets.sh, which regenerates the committed assets: fontforge and the
   # Sixtyfour font for the font, sox and oggenc for the sounds, PIL for the hands. The
   # game and its tests read the committed files, so the test command never asks for it.
   [assets]="python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools"

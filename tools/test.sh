@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game, its tests and its benchmarks with warnings as
-# errors, runs every test headless (the benchmarks are only built; tools/bench.sh runs them),
+# errors, runs every test headless (the benchmarks are only built; tools/dev/bench.sh runs them),
 # then every further stage in tools/test.d (in name order).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"

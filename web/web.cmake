@@ -1,6 +1,6 @@
 # The browser build, configured through Emscripten (tools/web.sh). Every SDL 1.2, SDL_image,
 # SDL_mixer and SDL_ttf call the game makes is answered by our own code, in the wasm
-# (web/sdl/, web/surfaces/, added in web_targets.cmake) and in our own JS libraries beside
+# (web/platform/sdl/, web/platform/surfaces/, added in web_targets.cmake) and in our own JS libraries beside
 # it. Emscripten's SDL emulation is not linked: a call it would have answered fails the
 # link. What the game takes from Emscripten is its compiler, C library and file system,
 # Asyncify and the JS library mechanism.
@@ -28,9 +28,9 @@ set(CMAKE_EXECUTABLE_SUFFIX ".html")
 option(HOLLOW_WEB_TESTS "Build the test page that plays replays frame by frame" OFF)
 
 # Our own JS libraries: the page's side of the browser's SDL.
-set(HOLLOW_WEB_LIBRARIES ${HOLLOW_WEB_DIR}/sdl/sleep.js ${HOLLOW_WEB_DIR}/sdl/keys.js
-  ${HOLLOW_WEB_DIR}/sdl/sound.js ${HOLLOW_WEB_DIR}/sdl/fonts.js
-  ${HOLLOW_WEB_DIR}/surfaces/surfaces.js)
+set(HOLLOW_WEB_LIBRARIES ${HOLLOW_WEB_DIR}/platform/sdl/sleep.js ${HOLLOW_WEB_DIR}/platform/sdl/keys.js
+  ${HOLLOW_WEB_DIR}/platform/sdl/sound.js ${HOLLOW_WEB_DIR}/platform/sdl/fonts.js
+  ${HOLLOW_WEB_DIR}/platform/surfaces/surfaces.js)
 
 add_library(PkgConfig::SDL1 INTERFACE IMPORTED)
 # The SDL 1.2 headers Emscripten ships (3.1.69 hides them unless USE_SDL is set to compile).
@@ -41,7 +41,7 @@ target_link_options(PkgConfig::SDL1 INTERFACE
   # The game's own loop sleeps between frames: Asyncify lets SDL_Delay yield to the page.
   -sASYNCIFY=1
   -sALLOW_MEMORY_GROWTH=1
-  # IMG_Load (web/surfaces/images.cpp) decodes PNGs in the wasm with stb_image.
+  # IMG_Load (web/platform/surfaces/images.cpp) decodes PNGs in the wasm with stb_image.
   -sSTB_IMAGE=1
   # The decoder never sleeps: left as compiled, without Asyncify's pause points, it
   # decodes the clock's hands at start-up faster.

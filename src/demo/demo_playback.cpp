@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "shell/button_state.h"
-#include "shell/desktop_window.h"
+#include "shell/game_window.h"
 #include "shell/game.h"
 #include "shell/stop_signals.h"
 

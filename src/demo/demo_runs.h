@@ -8,7 +8,7 @@ constexpr const char* kLastLifeFileName = "last-life.demo";
 // A normal game, recorded: every life of the run goes to `recordPath` when the game
 // ends; with no path, the last finished life goes to last-life.demo. The game's status.
 // The desktop's (demo/recorded_game.cpp) keeps lives in files; the page's
-// (demo/page_recorded_game.cpp) hands each finished life to the page.
+// (web/platform/game/page_recorded_game.cpp) hands each finished life to the page.
 int runRecordedGame(unsigned seed, const std::string& recordPath);
 
 class DemoRecording;

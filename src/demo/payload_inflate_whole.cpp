@@ -1,5 +1,5 @@
 // The browser's build: its zlib is the page's DecompressionStream behind `uncompress`
-// (web/browser_zlib.cpp), which inflates the whole stream in one call and refuses
+// (web/platform/zlib/browser_zlib.cpp), which inflates the whole stream in one call and refuses
 // bytes after its end itself. The payload is then handed out as one slice.
 #include <zlib.h>
 

@@ -11,7 +11,7 @@
 
 // Every screen once: how to reach it, what the tools call it, where the clock
 // offers its tutorial and which draw of a life picks it. Adding a screen is one row;
-// the clock's face and its hands' pictures (tools/make_hands.py) follow the rows.
+// the clock's face and its hands' pictures (tools/assets/make_hands.py) follow the rows.
 struct ScreenEntry {
     Minigame* (*screen)();  // its accessor
     const char* name;       // in replays' outcomes, the soak's reports and the benches

@@ -1,4 +1,4 @@
-#include "shell/desktop_window.h"
+#include "shell/game_window.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "shell/asset_prefetch.h"
 #include "shell/button_state.h"
 #include "shell/clock.h"
-#include "shell/desktop_window.h"
+#include "shell/game_window.h"
 #include "shell/disposal_queue.h"
 #include "shell/events.h"
 #include "shell/game_log.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "demo/demo_runs.h"
-#include "shell/desktop_window.h"
+#include "shell/game_window.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 

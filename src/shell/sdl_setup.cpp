@@ -4,7 +4,7 @@
 
 #include "SDL_mixer.h"
 #include "SDL_ttf.h"
-#include "shell/desktop_window.h"
+#include "shell/game_window.h"
 #include "shell/game_log.h"
 #include "shell/playfield.h"
 

@@ -125,7 +125,7 @@ TEST_F(DemoFiles, BadFilesAreRefusedWithOneLineAndStatusTwo) {
 }
 }  // namespace
 
-// Whole lives played for real (tools/record_life.sh: a window, key presses, the real
+// Whole lives played for real (tools/dev/record_life.sh: a window, key presses, the real
 // clock) and committed: the game still lives them the same way, to every checkpoint. The
 // second heard five closing sounds end on the mixer's own thread (the disk audio driver).
 TEST(CommittedDemo, LivesPlayedForRealHoldEveryCheckpoint) {

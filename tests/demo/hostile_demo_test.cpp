@@ -1,5 +1,5 @@
 // Demos a stranger could send that keep every limit and still try the game
-// (tests/demos/hostile, made by `demo_tool hostile`), played by the real binary: none
+// (tests/recordings/demos/hostile, made by `demo_tool hostile`), played by the real binary: none
 // may hang it, claim what it did not check, or outlast a stop.
 #include <gtest/gtest.h>
 

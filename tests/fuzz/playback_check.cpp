@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "demo/demo_playback.h"
-#include "shell/desktop_window.h"
+#include "shell/game_window.h"
 
 namespace {
 constexpr std::uint32_t kFramesPlayed = 600;

@@ -10,7 +10,7 @@
 
 #include "demo/demo.h"
 #include "fuzz/playback_check.h"
-#include "replay/replay.h"
+#include "recordings/replay.h"
 
 namespace {
 constexpr const char* kVersion = "1.0.0";

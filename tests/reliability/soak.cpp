@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "director/dungeon_master.h"
-#include "replay/replay.h"
+#include "recordings/replay.h"
 #include "screens/screen_registry.h"
 #include "shell/disposal_queue.h"
 #include "support/game_harness.h"

@@ -1,5 +1,5 @@
-// The soak outside the test suite: long runs (tools/soak.sh), a failing seed
-// replayed by hand, and whole lives in a row under valgrind (tools/valgrind.sh).
+// The soak outside the test suite: long runs (tools/dev/soak.sh), a failing seed
+// replayed by hand, and whole lives in a row under valgrind (tools/dev/valgrind.sh).
 //
 //   soak_runner [--seed N] [--hours H | --minutes M] [--lives N] [--life-only]
 //               [--replay FILE] [--trace FILE]
@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "replay/replay.h"
+#include "recordings/replay.h"
 #include "soak.h"
 #include "support/game_harness.h"
 #include "support/game_process.h"

@@ -1,6 +1,6 @@
-// The browser's SDL_mixer channels and SDL event queue (web/sdl/mixer.cpp, events.cpp),
+// The browser's SDL_mixer channels and SDL event queue (web/platform/sdl/mixer.cpp, events.cpp),
 // built here against the desktop's SDL headers with a page of the test's own in place of
-// web/sdl/sound.js and keys.js: the page only plays and reports, so what the game hears
+// web/platform/sdl/sound.js and keys.js: the page only plays and reports, so what the game hears
 // of a sound's end, and which keys it gets, is decided in those files.
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What each script would install on a machine that lacks packages: play.sh only
 # the playing group, never a test, benchmark or packaging tool; test.sh, its web
-# stage (both browsers) and bench.sh what their jobs run. The machine is pretended
-# by a dpkg-query that knows only the packages it is given; apt-get and sudo only
-# note their calls.
+# stage (both browsers), dev/bench.sh and assets/make_assets.sh what their jobs run;
+# every script that installs, in tools/ or dev/, assets/ or test.d/, finds setup.sh.
+# The machine is pretended by a dpkg-query that knows only the packages it is given;
+# apt-get and sudo only note their calls.
 # The pretend machine starts from an environment of the stage's own, so nothing
 # the caller exported (a run that already updated the lists, say) reaches it.
 set -uo pipefail
@@ -83,15 +84,27 @@ while read -r script needs; do
     test -z "$(comm -12 <(echo "$wanted") <(echo "$playing"))"
 done <<'EOF'
 test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-dev debootstrap debian-archive-keyring git
-bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
+dev/bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
 test.d/40-web.sh emscripten chromium firefox-esr
-make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
+assets/make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
 EOF
 # The assets' tools are only for regenerating them: the test command leaves them out.
 assets_only="$(comm -23 <(group assets) <(group playing testing packaging clang fuzzing fresh-machine))"
 check "test.sh would install none of the assets' tools" \
   test -z "$(comm -12 <(would_install "$with_playing" test.sh) <(echo "$assets_only"))"
 check "a dry run neither updates nor installs" test ! -s "$calls"
+
+# Every script that installs what it needs, wherever under tools/ it sits, finds
+# setup.sh from its own place: its dry run says what it would install and exits 0.
+installers="$(cd "$root/tools" &&
+  grep -lE '^\s*hollow_(web_)?setup [a-z]' -- *.sh dev/*.sh assets/*.sh test.d/*.sh)"
+check "the scripts that install what they need are found" test -n "$installers"
+for script in $installers; do
+  on_bare_machine "$with_playing" env HOLLOW_SETUP_DRY_RUN=1 bash "$root/tools/$script" \
+    </dev/null >"$work/out" 2>"$work/err"
+  check "$script's dry run finds setup.sh and stops" \
+    grep -qE '^(would install: |nothing to install$)' "$work/out"
+done
 
 # For real (with the fake apt-get): the lists updated once, before the install.
 : >"$calls"

@@ -53,7 +53,7 @@ configure_and_build "$vg" "" soak_runner
 valgrind --tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite \
   --leak-check=full --show-leak-kinds=definite --num-callers=30 \
   --suppressions="$rel/valgrind.supp" \
-  "$vg/tests/reliability/soak_runner" --replay "$HOLLOW_ROOT/tests/replays/life.replay" \
+  "$vg/tests/reliability/soak_runner" --replay "$HOLLOW_ROOT/tests/recordings/replays/life.replay" \
   --life-only --lives 5 || failed+=("valgrind lives")
 
 if [ "${#failed[@]}" -ne 0 ]; then

@@ -22,13 +22,13 @@ traces="$HOLLOW_WEB_BUILD/traces"
 hollow_configure "$desktop" -DHOLLOW_TESTS=ON
 cmake --build "$desktop" -j "$(nproc)" --target frame_trace demo_tool hollow-orchard >/dev/null
 mkdir -p "$traces"
-for replay in "$HOLLOW_ROOT"/tests/replays/*.replay; do
+for replay in "$HOLLOW_ROOT"/tests/recordings/replays/*.replay; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" "$replay" \
     >"$traces/$(basename "$replay" .replay).txt"
 done
 
 # The desktop's demos, every frame, to play in the page through the same seams.
-for demo in "$HOLLOW_ROOT"/tests/demos/*.demo; do
+for demo in "$HOLLOW_ROOT"/tests/recordings/demos/*.demo; do
   (cd "$HOLLOW_ROOT" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" --demo "$demo") \
     >"$traces/demo-$(basename "$demo" .demo).txt"
 done
@@ -94,14 +94,14 @@ finish_runs() {
 }
 
 # The page's sleeps keep the frames' length on timers that wake late (a virtual clock).
-node "$node_dir/sleep_test.mjs" "$HOLLOW_ROOT/web/sdl/sleep.js" || failed=1
+node "$node_dir/sleep_test.mjs" "$HOLLOW_ROOT/web/platform/sdl/sleep.js" || failed=1
 # Whole lives on the real clock are minutes of mostly waiting (a life lived in real time in
 # each browser; lives kept as demos, which in Firefox, with no virtual time, play their three
 # lives in real time side by side): they run beside the rest, which their waits on the
 # game's own pictures allow, and their lines follow the rest's.
 start_in_browsers real_life_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" "$desktop/src/hollow-orchard"
 start_in_browsers lives_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
-  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/demos/whole-life.demo" "$traces/demo-whole-life.txt" \
+  "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/recordings/demos/whole-life.demo" "$traces/demo-whole-life.txt" \
   "$desktop/tests/demo_tool"
 beside=("${running[@]}")
 running=()
@@ -109,7 +109,7 @@ start_in_browsers page_test.mjs "$HOLLOW_WEB_BUILD/site"
 finish_runs
 start_in_browsers site_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT"
 finish_runs
-start_in_browsers replay_test.mjs "$HOLLOW_WEB_BUILD" "$traces" "$HOLLOW_ROOT/tests/replays"
+start_in_browsers replay_test.mjs "$HOLLOW_WEB_BUILD" "$traces" "$HOLLOW_ROOT/tests/recordings/replays"
 finish_runs
 running=("${beside[@]}")
 finish_runs

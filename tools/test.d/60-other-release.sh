@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The other Debian release the project keeps to, in brief: a fresh minbase root of it
-# (Debian 13 on a Debian 12 machine, 12 on a 13, by tools/fresh_machine.sh), the
+# (Debian 13 on a Debian 12 machine, 12 on a 13, by tools/dev/fresh_machine.sh), the
 # playing and testing groups installed there, everything built with warnings as errors
 # by its GCC, then the quick tests (the asset checks, the replays, the lives) and the
-# frame hashes. The whole test command there is `bash tools/fresh_machine.sh RELEASE`.
+# frame hashes. The whole test command there is `bash tools/dev/fresh_machine.sh RELEASE`.
 # Like fresh_machine.sh it tries the committed HEAD, and needs root.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
@@ -27,5 +27,5 @@ inside='source tools/setup.sh && hollow_setup playing testing >/dev/null &&
   { cat build.log; echo "the build with warnings as errors FAILED"; exit 1; }
   echo "built with warnings as errors: $(g++ --version | head -n 1)"
   (cd build-tests && ctest -j "$(nproc)" --output-on-failure --timeout 600 -LE "fault|soak|window") &&
-  bash tools/check_frame_hashes.sh && echo "frame hashes: the same"'
-bash "$HOLLOW_ROOT/tools/fresh_machine.sh" "$other" "$inside"
+  bash tools/dev/check_frame_hashes.sh && echo "frame hashes: the same"'
+bash "$HOLLOW_ROOT/tools/dev/fresh_machine.sh" "$other" "$inside"

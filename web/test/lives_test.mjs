@@ -52,7 +52,7 @@ const kGapTickMs = 10;
 const kGapLimitMs = 1000;
 const kGapWatchMs = 3000;
 const kStopLimitMs = 10000;
-const kFarDemo = 'tests/demos/hostile/far-life-card.demo';
+const kFarDemo = 'tests/recordings/demos/hostile/far-life-card.demo';
 
 let failed = 0;
 const check = (what, ok, detail = '') => {

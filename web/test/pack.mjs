@@ -1,4 +1,4 @@
-// The assets' one file (web/pack_assets.py says its layout), read and written back
+// The assets' one file (web/page/pack_assets.py says its layout), read and written back
 // by the tests that take a file out of it or damage it.
 import zlib from 'node:zlib';
 

@@ -1,6 +1,6 @@
 // The same game: every committed replay, played by the web build on the virtual
 // clock, gives the desktop build's outcome (its .expected) and the desktop's pixels
-// in every frame; so does every demo the desktop recorded (tests/demos), played
+// in every frame; so does every demo the desktop recorded (tests/recordings/demos), played
 // through its seams.
 //
 //   node replay_test.mjs WEB_BUILD DESKTOP_TRACES REPLAYS [NAME...]

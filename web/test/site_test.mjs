@@ -6,7 +6,7 @@
 //
 //   node site_test.mjs SITE REPO
 //
-// SITE is build-web/site; REPO the repository (its asset manifest, web/site_files.py).
+// SITE is build-web/site; REPO the repository (its asset manifest, web/page/site_files.py).
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -66,11 +66,11 @@ async function openPage(browser, url, viewport, lines) {
 // The cache a worker at SCOPE fills for the build whose sw.js is in SITE.
 const cacheOf = (scope, site) =>
   `hollow-orchard ${scope} ${/const kVersion = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1]}`;
-// The site as the next build: its page changed, and listed by web/site_files.py as the build does.
+// The site as the next build: its page changed, and listed by web/page/site_files.py as the build does.
 function nextBuild(copy, mark) {
   fs.appendFileSync(path.join(copy, 'index.html'), `<!-- ${mark} -->\n`);
-  execFileSync('python3', [path.join(repo, 'web/site_files.py'), copy,
-                           path.join(repo, 'web/site/service_worker.js')]);
+  execFileSync('python3', [path.join(repo, 'web/page/site_files.py'), copy,
+                           path.join(repo, 'web/page/site/service_worker.js')]);
 }
 // Once the worker registered after the page's load has installed or failed to: whether
 // it came out active, and every cache's names of files.
@@ -244,7 +244,7 @@ try {
           await begun(lines).then(() => true, () => false) && !(await noticeText(page)),
           lines.slice(-1).join(''));
 
-    // A new build: another page, listed by web/site_files.py as the build does.
+    // A new build: another page, listed by web/page/site_files.py as the build does.
     nextBuild(copy, 'the next build');
     const next = cacheOf(url, copy);
     cut = await serve(copy, cut.port);

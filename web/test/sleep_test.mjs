@@ -3,7 +3,7 @@
 // it counts by frames (the title card's typing) keeps the desktop's pace only if those
 // frames keep its length. Played on a virtual clock: no wall time.
 //
-//   node sleep_test.mjs SLEEP.js        (web/sdl/sleep.js)
+//   node sleep_test.mjs SLEEP.js        (web/platform/sdl/sleep.js)
 import fs from 'node:fs';
 import vm from 'node:vm';
 

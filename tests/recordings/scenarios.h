@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "recordings/replay.h"
+
+// Plays the game by a scenario's rules and records the trace it made.
+struct Recording {
+    Replay replay;
+    Outcome outcome;
+    std::string note;  // why this seed: what the run visited
+};
+
+std::vector<std::string> scenarioNames();
+// Records `name` with `seed`; false when the run did not do what the scenario needs.
+bool recordScenario(const std::string& name, unsigned seed, Recording* recording);

@@ -1,0 +1,37 @@
+#include "shell/game_window.h"
+
+#include <emscripten.h>
+
+// In the browser the page owns the picture's size: it scales the canvas to the
+// window, crisp, and the browser's own fullscreen fills the screen with it. The game
+// keeps its 768x480 mode and asks SDL for nothing more.
+
+void requestWindow(const WindowRequest&) {}
+
+void prepareWindowScaling() {}
+
+bool windowWillBeSeen() {
+    return true;
+}
+
+void prepareWindowMode() {}
+
+void enterRequestedMode(SDL_Surface*) {}
+
+void toggleFullscreen(SDL_Surface*) {}
+
+EM_JS(void, tellPageCatchUp, (int percent), {
+    if (Module['hollowFinding']) Module['hollowFinding'](percent < 0 ? null : percent);
+});
+
+void showCatchUp(int percent) {
+    tellPageCatchUp(percent);
+}
+
+void endCatchUp() {
+    tellPageCatchUp(-1);
+}
+
+void letHostRun() {
+    emscripten_sleep(0);
+}

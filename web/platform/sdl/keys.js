@@ -1,0 +1,41 @@
+// The page's keys, for SDL's event queue (web/platform/sdl/events.cpp): heard on the document
+// from SDL_Init on, as Emscripten's SDL heard them, and queued until the game polls.
+
+mergeInto(LibraryManager.library, {
+  // DOM key codes, negative for a release; the keys held, by code.
+  $hollowKeys: {queue: [], held: {}},
+
+  $hollowKeyHeard__deps: ['$hollowKeys'],
+  $hollowKeyHeard: function(keyCode, down) {
+    var kQueueLimit = 10000;  // a page that stopped polling keeps no more
+    if (!keyCode || hollowKeys.queue.length >= kQueueLimit) return;
+    if (down) hollowKeys.held[keyCode] = true;
+    else delete hollowKeys.held[keyCode];
+    hollowKeys.queue.push(down ? keyCode : -keyCode);
+  },
+
+  hollow_listen_for_keys__deps: ['$hollowKeyHeard', '$hollowKeys'],
+  hollow_listen_for_keys: function() {
+    // The page's other buttons (touch, mouse, gamepad) arrive as the keys they stand for.
+    Module['hollowKey'] = hollowKeyHeard;
+    // Every key is the game's: none does what the browser would do with it (Backspace,
+    // Tab, Space and the arrows move nothing on the page).
+    var heard = function(event) {
+      event.preventDefault();
+      if (event.type !== 'keypress') hollowKeyHeard(event.keyCode, event.type === 'keydown');
+    };
+    ['keydown', 'keyup', 'keypress'].forEach(function(type) { document.addEventListener(type, heard); });
+    // A key let go while the page had no focus, or was hidden, is never heard: every
+    // key held is let go when the page loses focus or is hidden or shown.
+    var letGoAll = function() {
+      Object.keys(hollowKeys.held).forEach(function(code) { hollowKeyHeard(Number(code), false); });
+    };
+    window.addEventListener('blur', letGoAll);
+    document.addEventListener('visibilitychange', letGoAll);
+  },
+
+  hollow_next_key__deps: ['$hollowKeys'],
+  hollow_next_key: function() {
+    return hollowKeys.queue.length ? hollowKeys.queue.shift() : 0;
+  },
+});
