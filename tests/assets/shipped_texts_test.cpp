@@ -1,6 +1,7 @@
 // The texts a player reads about the game (the README, the man page, the software
-// centre's metainfo) say how many positions the clock has: a screen added to the clock
-// fails here until they say it again, rather than leaving them stale.
+// centre's metainfo) say how many positions the clock has: tools/assets/make_hands.py
+// writes the count there with the hands, and a face changed without it fails here rather
+// than leaving them stale.
 #include <gtest/gtest.h>
 
 #include <fstream>

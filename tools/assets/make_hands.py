@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draw the clock-hand overlays (assets/images/time/*hand.png), one per position,
-and write the face's hands and marker corners into their NOTES.md.
+write the face's hands and marker corners into their NOTES.md, and its count of
+positions where the player's texts give it (the README, the man page, the metainfo).
 
 Each image is the full 768x480 window, pure red (the colour key) except for
 one hand from the clock centre to a position marker: a white bar with a
@@ -22,6 +23,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 ASSETS = os.path.join(ROOT, "assets")
 NOTES = os.path.join(ASSETS, "images", "time", "NOTES.md")
 NOTES_WIDTH = 70
+# Each says "its hand steps round ten positions", wrapped where the file wraps it.
+TEXTS = [os.path.join(ROOT, path) for path in
+         ("README.md", "packaging/hollow-orchard.6", "packaging/hollow-orchard.metainfo.xml.in")]
+COUNT_SAID = re.compile(r"(its\s+hand\s+steps\s+round\s+)(\w+)(\s+positions)")
+WORDS = ("zero one two three four five six seven eight nine ten eleven twelve thirteen "
+         "fourteen fifteen sixteen seventeen eighteen nineteen twenty").split()
 
 SIZE = (768, 480)
 CENTRE = (384, 240)
@@ -114,6 +121,18 @@ def write_notes(face):
         f.write("\n\n".join(paragraphs))
 
 
+def write_texts(positions):
+    """Gives the face's count in words where each of the player's texts says it."""
+    word = WORDS[positions] if positions < len(WORDS) else str(positions)
+    for path in TEXTS:
+        with open(path) as f:
+            text = f.read()
+        said, found = COUNT_SAID.subn(lambda m: m.group(1) + word + m.group(3), text)
+        assert found == 1, (path, found)
+        with open(path, "w") as f:
+            f.write(said)
+
+
 def main():
     face = clock_face()
     for path, (x, y) in face:
@@ -125,6 +144,7 @@ def main():
         os.makedirs(os.path.dirname(out), exist_ok=True)
         img.save(out, optimize=True)
     write_notes(face)
+    write_texts(len(face))
     print("wrote", len(face), "hands under", ASSETS, "and their", NOTES)
 
 
