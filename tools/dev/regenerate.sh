@@ -14,7 +14,7 @@
 # never byte for byte the same.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
-hollow_setup playing testing
+hollow_setup playing testing assets
 dev="$HOLLOW_ROOT/tools/dev"
 build="$HOLLOW_ROOT/build-tests"
 demos="$HOLLOW_ROOT/tests/recordings/demos"
