@@ -16,8 +16,13 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 constexpr int kLimitMs = 60000;
-// Long enough for a few checkpoints of the title card, on the real clock.
+// Long enough for a few checkpoints of the title card, on the real clock, on a quiet machine.
 constexpr int kRecordedMs = 2500;
+// A loaded machine gives a run fewer frames than the wall time promises, and nothing outside
+// the game shows how many it drew: a run short of the checkpoints the tests bend is recorded
+// again for twice as long, a few times at most.
+constexpr std::size_t kCheckpointsNeeded = 2;
+constexpr int kRecordings = 4;
 constexpr int kStartLimitMs = 30000;
 constexpr int kPollMs = 50;
 
@@ -30,24 +35,33 @@ class DemoFiles : public testing::Test {
   protected:
     void SetUp() override {
         dir = makeGameDir({});
-        {
-            GameProcess game(dir, kHeadless, {"--record", "live.demo"});
-            // Timed from the game's first frame: a loaded machine may take a while to start it.
-            for (int waited = 0;
-                 waited < kStartLimitMs && game.running() &&
-                 readFile(dir + "/omrel.log").find("GAME BEGINS") == std::string::npos;
-                 waited += kPollMs)
-                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-            std::this_thread::sleep_for(std::chrono::milliseconds(kRecordedMs));
-            game.sendSignal(SIGTERM);
-            const ProcessResult run = game.wait(kLimitMs);
-            ASSERT_TRUE(run.exited) << run.output;
+        int recordedMs = kRecordedMs;
+        for (int recording = 0; recording < kRecordings; ++recording, recordedMs *= 2) {
+            ASSERT_NO_FATAL_FAILURE(record(recordedMs));
+            std::string problem;
+            if (decodeDemo(good, HOLLOW_EXPECTED_VERSION, &problem).checkpoints.size() >=
+                kCheckpointsNeeded)
+                break;
         }
-        good = readFile(dir + "/live.demo");
-        ASSERT_FALSE(good.empty());
         for (const auto& entry : fs::directory_iterator(dir))
             ASSERT_EQ(entry.path().filename().string().find(".part"), std::string::npos)
                 << "left behind: " << entry.path();
+    }
+    void record(int recordedMs) {
+        fs::remove(dir + "/omrel.log");  // the run before's, which says the game began
+        GameProcess game(dir, kHeadless, {"--record", "live.demo"});
+        // Timed from the game's first frame: a loaded machine may take a while to start it.
+        for (int waited = 0;
+             waited < kStartLimitMs && game.running() &&
+             readFile(dir + "/omrel.log").find("GAME BEGINS") == std::string::npos;
+             waited += kPollMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(recordedMs));
+        game.sendSignal(SIGTERM);
+        const ProcessResult run = game.wait(kLimitMs);
+        ASSERT_TRUE(run.exited) << run.output;
+        good = readFile(dir + "/live.demo");
+        ASSERT_FALSE(good.empty());
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -74,7 +88,7 @@ TEST_F(DemoFiles, ADemoOutOfStepSaysWhereAndExitsOne) {
     std::string problem;
     Demo demo = decodeDemo(good, HOLLOW_EXPECTED_VERSION, &problem);
     ASSERT_EQ(problem, "");
-    ASSERT_GE(demo.checkpoints.size(), 2u);
+    ASSERT_GE(demo.checkpoints.size(), kCheckpointsNeeded);
     demo.checkpoints[1].pixels ^= 1;
     writeBytes(dir + "/bent.demo", encodeDemo(demo));
     const ProcessResult checked = run({"--check", "bent.demo"});
