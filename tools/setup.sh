@@ -14,15 +14,17 @@ HOLLOW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # for it:
 #   HOLLOW_GROUPS[web]="emscripten nodejs"; hollow_setup playing web
 declare -gA HOLLOW_GROUPS=(
-  # Build and run the game (tools/play.sh).
+  # Build and run the game (tools/play.sh); --video's VP9 and Opus encoders. (The WebM
+  # writer is our own: Debian 12's libwebm-dev ships the parser but not the muxer's headers.)
   [playing]="g++ make cmake pkg-config
              libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
-             zlib1g-dev"
+             zlib1g-dev libvpx-dev libopus-dev"
   # The test suite: GoogleTest; real windows under Xvfb, driven by xdotool,
   # photographed by ImageMagick's import and managed by the tests' own window
   # manager (Xlib); valgrind in the sanitizer stage; and Google Benchmark, as the
-  # tests build the benchmarks to keep them compiling.
-  [testing]="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev valgrind"
+  # tests build the benchmarks to keep them compiling; ffprobe and ffmpeg read back
+  # the videos --video makes.
+  [testing]="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev valgrind ffmpeg"
   # tools/dev/bench.sh and the bench_*.sh it runs.
   [benchmarking]="libbenchmark-dev valgrind hyperfine xvfb xdotool python3"
   # The .deb: cpack's DEB generator runs file and dpkg-shlibdeps; dpkg-buildflags

@@ -17,7 +17,7 @@ std::string lineAbout(const std::string& path, const std::string& problem) {
 // The file written aside: a new one of our own beside the demo, so it is on the same
 // file system for the rename and nothing already there (a link, another run's) is used.
 constexpr const char* kAsideSuffix = ".part-XXXXXX";
-// A demo is for sharing: readable by all, as the folder's umask allows.
+// A demo (or a video) is for sharing: readable by all, as the folder's umask allows.
 constexpr mode_t kDemoMode = 0666;
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -65,12 +65,19 @@ bool readDemoFile(const std::string& path, Demo* demo, std::string* line) {
 }
 
 bool writeDemoFile(const std::string& path, const Demo& demo, std::string* line) {
+    const std::string bytes = encodeDemo(demo);
+    if (bytes.empty()) {
+        *line = std::string(kProgramName) + ": could not write " + path + " (out of memory)";
+        return false;
+    }
+    return writeFileAside(path, bytes, line);
+}
+
+bool writeFileAside(const std::string& path, const std::string& bytes, std::string* line) {
     auto couldNotWrite = [&](const char* reason) {
         *line = std::string(kProgramName) + ": could not write " + path + " (" + reason + ")";
         return false;
     };
-    const std::string bytes = encodeDemo(demo);
-    if (bytes.empty()) return couldNotWrite("out of memory");
     std::string aside = path + kAsideSuffix;
     const int fd = mkstemp(&aside[0]);
     if (fd < 0) return couldNotWrite(std::strerror(errno));

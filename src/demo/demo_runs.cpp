@@ -121,7 +121,7 @@ void prepareRun() {
     catchStopSignals();
 }
 
-int runDemo(const std::string& path, DemoView view) {
+int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower) {
     Demo demo;
     std::string line;
     if (!readDemoFile(path, &demo, &line)) {
@@ -136,12 +136,15 @@ int runDemo(const std::string& path, DemoView view) {
     DemoPlayback playback(demo);
     playback.install();
     if (view == DemoView::Watch) playback.catchUpTo(demo.shownFrom);
+    if (follower != nullptr && !follower->begin(playback)) return kBadFileStatus;
     if (startGame(demo.seed) != 0) return -1;
     DungeonMaster& director = *getDirector();
     const std::string named = std::string(kProgramName) + ": " + path;
     DemoRun run(demo, playback, view, named);
     runLoop({&run});
     Ending ending = run.ending;
+    if (follower != nullptr && follower->failed() && ending == Ending::Whole)
+        ending = Ending::Stopped;
     const LifeHighScore& highScore = run.highScore;
     // A whole playback also ends where the recording did, with its score.
     if (ending == Ending::Whole && (run.nextCheckpoint != demo.checkpoints.size() ||
@@ -149,17 +152,25 @@ int runDemo(const std::string& path, DemoView view) {
         ending = Ending::OutOfStep;
     const std::string when =
         clockText(playback.elapsedMs()) + " (frame " + std::to_string(run.played) + ")";
+    const int followed = follower != nullptr ? follower->end(ending == Ending::Whole) : 0;
     playback.uninstall();
     switch (ending) {
         case Ending::OutOfStep:
             shutdownGame();
             say(named + " went out of step at " + when);
             return kOutOfStepStatus;
-        case Ending::Stopped:
-            say(named + " stopped at " + when + " before its end");
-            return shutdownGame();
+        case Ending::Stopped: {
+            if (follower == nullptr || !follower->failed())
+                say(named + " stopped at " + when + " before its end");
+            const int status = shutdownGame();
+            return followed != 0 ? followed : status;
+        }
         case Ending::Whole:
             break;
+    }
+    if (followed != 0) {
+        shutdownGame();
+        return followed;
     }
     if (view == DemoView::Check)
         std::printf("%s: final score %.0f, highest %.0f; all %zu checkpoints held\n", path.c_str(),

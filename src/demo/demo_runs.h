@@ -25,5 +25,21 @@ enum class DemoView {
     Watch,  // in the window, in real time, from its first LIFE card
     Check,  // headless, at full speed; prints the final score and the checkpoints
 };
+class DemoPlayback;
+// What else a checked playback feeds (a video): it wraps the playing platform once the
+// playback is installed, and hears how the playback ended while the game's sounds are
+// still loaded.
+class PlaybackFollower {
+  public:
+    virtual ~PlaybackFollower() = default;
+    // Before the game starts; false ends the run as a bad file would, its line said.
+    virtual bool begin(DemoPlayback& playback) = 0;
+    // After the last frame: false when the follower failed, said on standard error.
+    virtual bool failed() const = 0;
+    // The playback held to its end (`whole`) or not; the run's status unless 0.
+    virtual int end(bool whole) = 0;
+};
+
 // 0 when every checkpoint held, 1 when the demo went out of step, 2 for a bad file.
-int runDemo(const std::string& path, DemoView view);
+// A follower sees a checked playback through and may give a status of its own.
+int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower = nullptr);

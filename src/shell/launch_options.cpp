@@ -10,6 +10,7 @@
 
 namespace {
 constexpr const char* kScaleOption = "--scale";
+constexpr const char* kVideoScaleOption = "--video-scale";
 
 // A whole number from kMinWindowScale to kMaxWindowScale, written plainly; 0 otherwise.
 int scaleFrom(const char* text) {
@@ -34,6 +35,7 @@ constexpr FileOption kFileOptions[] = {
     {"--record", LaunchOptions::Action::Play},
     {"--play", LaunchOptions::Action::WatchDemo},
     {"--check", LaunchOptions::Action::CheckDemo},
+    {"--video", LaunchOptions::Action::MakeVideo},  // and the video's file after the demo
 };
 
 // The file option `arg` names, with its value from `=` or the next argument.
@@ -51,6 +53,22 @@ std::string badScale(const char* value) {
     return std::string("invalid scale '") + value + "' (a whole number from " +
            std::to_string(kMinWindowScale) + " to " + std::to_string(kMaxWindowScale) + ")";
 }
+
+// `--scale N`, `--scale=N` and the like: the value's text, or null when `arg` is not
+// `option`; `*missing` when the number should follow and does not.
+const char* numberOption(const char* option, int argc, const char* const* argv, int* i,
+                         bool* missing) {
+    const char* arg = argv[*i];
+    const std::size_t length = std::strlen(option);
+    if (std::strncmp(arg, option, length) != 0) return nullptr;
+    if (arg[length] == '=') return arg + length + 1;
+    if (arg[length] != '\0') return nullptr;
+    if (*i + 1 >= argc) {
+        *missing = true;
+        return "";
+    }
+    return argv[++*i];
+}
 }  // namespace
 
 LaunchOptions parseLaunchOptions(int argc, const char* const* argv) {
@@ -61,22 +79,22 @@ LaunchOptions parseLaunchOptions(int argc, const char* const* argv) {
     std::string file;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        const std::size_t scaleLength = std::strlen(kScaleOption);
+        bool missing = false;
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             help = true;
         } else if (std::strcmp(arg, "--version") == 0) {
             version = true;
         } else if (std::strcmp(arg, "--fullscreen") == 0) {
             options.window.fullscreen = true;
-        } else if (std::strcmp(arg, kScaleOption) == 0) {
-            if (i + 1 >= argc) return refuse("option '--scale' needs a number");
-            const char* value = argv[++i];
+        } else if (const char* value = numberOption(kScaleOption, argc, argv, &i, &missing)) {
+            if (missing) return refuse("option '--scale' needs a number");
             options.window.scale = scaleFrom(value);
             if (options.window.scale == 0) return refuse(badScale(value));
-        } else if (std::strncmp(arg, kScaleOption, scaleLength) == 0 && arg[scaleLength] == '=') {
-            const char* value = arg + scaleLength + 1;
-            options.window.scale = scaleFrom(value);
-            if (options.window.scale == 0) return refuse(badScale(value));
+        } else if (const char* videoScale =
+                       numberOption(kVideoScaleOption, argc, argv, &i, &missing)) {
+            if (missing) return refuse("option '--video-scale' needs a number");
+            options.videoScale = scaleFrom(videoScale);
+            if (options.videoScale == 0) return refuse(badScale(videoScale));
         } else if (const FileOption* option = fileOptionOf(arg)) {
             if (fileOption != nullptr)
                 return refuse(std::string("options '") + fileOption->name + "' and '" +
@@ -90,6 +108,11 @@ LaunchOptions parseLaunchOptions(int argc, const char* const* argv) {
             }
             if (file.empty())
                 return refuse(std::string("option '") + option->name + "' needs a file");
+            if (option->action == LaunchOptions::Action::MakeVideo) {
+                if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                    return refuse("option '--video' needs the demo and the video's file");
+                options.videoPath = argv[++i];
+            }
         } else if (arg[0] == '-') {
             return refuse(std::string("unknown option '") + arg + "'");
         } else {
@@ -100,6 +123,9 @@ LaunchOptions parseLaunchOptions(int argc, const char* const* argv) {
         options.action = LaunchOptions::Action::Help;
     } else if (version) {
         options.action = LaunchOptions::Action::Version;
+    } else if (options.videoScale != 0 &&
+               (fileOption == nullptr || fileOption->action != LaunchOptions::Action::MakeVideo)) {
+        return refuse("option '--video-scale' is for '--video'");
     } else if (fileOption != nullptr) {
         options.action = fileOption->action;
         (fileOption->action == LaunchOptions::Action::Play ? options.recordPath
@@ -120,6 +146,11 @@ const char* helpText() {
            "                 Escape stops it\n"
            "  --check FILE   play the demo FILE unseen at full speed; print its final score\n"
            "                 and exit 0 if every checkpoint held, 1 if it went out of step\n"
+           "  --video FILE OUT.webm\n"
+           "                 play the demo FILE as --check does and write it as a video:\n"
+           "                 WebM (VP9 and Opus), every frame at its time in the life, the\n"
+           "                 sounds it played; nothing is written unless the whole demo held\n"
+           "  --video-scale N  the video's picture N times 768x480 (1 to 8, default 2)\n"
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n"
            "\n"

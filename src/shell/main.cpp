@@ -6,6 +6,7 @@
 #include "shell/game_window.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
+#include "video/life_video.h"
 
 namespace {
 // Through exit: in the browser, main's own return is lost once its loop has yielded to
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
             return kUsageExitStatus;
         case LaunchOptions::Action::CheckDemo:
             finish(runDemo(options.demoPath, DemoView::Check));
+        case LaunchOptions::Action::MakeVideo:
+            finish(runVideo(options.demoPath, options.videoPath,
+                            options.videoScale != 0 ? options.videoScale : kDefaultVideoScale));
         case LaunchOptions::Action::WatchDemo:
             requestWindow(options.window);
             finish(runDemo(options.demoPath, DemoView::Watch));

@@ -100,7 +100,7 @@ TEST_F(DemoFiles, ADemoOutOfStepSaysWhereAndExitsOne) {
 }
 
 // Bad files from strangers: one line naming the file and what is wrong, status 2,
-// and nothing started (no log written), for --check and --play alike.
+// and nothing started (no log written), for --check, --play and --video alike.
 TEST_F(DemoFiles, BadFilesAreRefusedWithOneLineAndStatusTwo) {
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x04;
@@ -127,13 +127,18 @@ TEST_F(DemoFiles, BadFilesAreRefusedWithOneLineAndStatusTwo) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.file);
         if (std::string(each.file) != "missing.demo") writeBytes(dir + "/" + each.file, each.bytes);
-        for (const char* option : {"--check", "--play"}) {
+        // --video refuses as --check does, and leaves no video, finished or aside.
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"--check", each.file},
+                                                     {"--play", each.file},
+                                                     {"--video", each.file, "life.webm"}}) {
             fs::remove(dir + "/omrel.log");
-            const ProcessResult refused = run({option, each.file});
+            const ProcessResult refused = run(args);
             EXPECT_EQ(refused.exitCode, 2);
             EXPECT_EQ(refused.output,
                       std::string("hollow-orchard: ") + each.file + " " + each.line + "\n");
             EXPECT_FALSE(fs::exists(dir + "/omrel.log"));
+            for (const auto& entry : fs::directory_iterator(dir))
+                EXPECT_EQ(entry.path().filename().string().find("life.webm"), std::string::npos);
         }
     }
 }

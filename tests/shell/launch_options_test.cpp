@@ -63,6 +63,24 @@ TEST(LaunchOptions, ReadTheCommandLineAsTheHelpSaysOrRefuseIt) {
          false,
          "options '--check' and '--check' cannot be used together"},
         {{"--recording", "a.demo"}, Action::Refuse, 0, false, "unknown option '--recording'"},
+        {{"--video", "a.demo", "a.webm"}, Action::MakeVideo, 0, false, ""},
+        {{"--video", "a.demo"}, Action::Refuse, 0, false, "'--video' needs the demo and the video"},
+        {{"--video", "a.demo", "a.webm", "--check", "a.demo"},
+         Action::Refuse,
+         0,
+         false,
+         "options '--video' and '--check' cannot be used together"},
+        {{"--video-scale", "9", "--video", "a.demo", "a.webm"},
+         Action::Refuse,
+         0,
+         false,
+         "invalid scale '9'"},
+        {{"--video-scale"}, Action::Refuse, 0, false, "'--video-scale' needs a number"},
+        {{"--video-scale=3", "--play", "a.demo"},
+         Action::Refuse,
+         0,
+         false,
+         "'--video-scale' is for '--video'"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -85,7 +103,12 @@ TEST(LaunchOptions, FileOptionsKeepTheirFile) {
         std::vector<const char*> args;
         const char* recordPath;
         const char* demoPath;
+        const char* videoPath = "";
+        int videoScale = 0;
     } cases[] = {
+        {{"--video", "d.demo", "out/d.webm"}, "", "d.demo", "out/d.webm", 0},
+        {{"--video-scale=3", "--video=e.demo", "e.webm"}, "", "e.demo", "e.webm", 3},
+        {{"--video", "f.demo", "f.webm", "--video-scale", "1"}, "", "f.demo", "f.webm", 1},
         {{"--record", "runs/a.demo"}, "runs/a.demo", ""},
         {{"--record=-odd name.demo"}, "-odd name.demo", ""},
         {{"--play", "b.demo"}, "", "b.demo"},
@@ -96,6 +119,8 @@ TEST(LaunchOptions, FileOptionsKeepTheirFile) {
         const LaunchOptions options = parse(c.args);
         EXPECT_EQ(options.recordPath, c.recordPath);
         EXPECT_EQ(options.demoPath, c.demoPath);
+        EXPECT_EQ(options.videoPath, c.videoPath);
+        EXPECT_EQ(options.videoScale, c.videoScale);
     }
 }
 }  // namespace

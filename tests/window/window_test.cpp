@@ -2,8 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
+#include "screens/screen_registry.h"
+#include "screens/time.h"
+#include "shell/playfield.h"
 #include "support/game_harness.h"
 #include "support/game_process.h"
 #include "support/x_display.h"
@@ -63,6 +67,28 @@ bool isWhite(SDL_Surface* shot, int x, int y) {
     return surfacePixel(shot, x, y) == 0xFFFFFF;
 }
 
+// The clock's hand pointing at POSITION: white at a quarter, half and three quarters of
+// the way from the face's centre to its marker's centre, where no other hand reaches.
+bool handOn(SDL_Surface* shot, int position) {
+    const SDL_Rect marker = Time::markerRect(position);
+    const int tipX = marker.x + marker.w / 2;
+    const int tipY = marker.y + marker.h / 2;
+    constexpr int kQuarters = 4;
+    for (int quarter = 1; quarter < kQuarters; ++quarter) {
+        const int x = kWindowCentreX + (tipX - kWindowCentreX) * quarter / kQuarters;
+        const int y = kWindowCentreY + (tipY - kWindowCentreY) * quarter / kQuarters;
+        if (!isWhite(shot, x, y)) return false;
+    }
+    return true;
+}
+
+// Where the clock offers the screen called NAME.
+int clockPositionOf(const char* name) {
+    for (const ScreenEntry& entry : kScreens)
+        if (std::string(entry.name) == name) return entry.clockPosition;
+    return kNotOnClock;
+}
+
 int whitePixelsIn(SDL_Surface* shot, int x0, int y0, int x1, int y1) {
     int count = 0;
     for (int y = y0; y < y1; ++y)
@@ -104,8 +130,11 @@ TEST_F(RealWindow, ClockShowsItsTenMarkers) {
 TEST_F(RealWindow, WorkBoardLosesTenPegsToTenPresses) {
     waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
                    kPictureLimitMs);
-    display.tap(window, "x");  // to the clock; the hand reaches "work" after two steps
-    pause(1700);
+    display.tap(window, "x");  // to the clock
+    // Pressed once the hand is seen on WORK: a loaded machine shows it late, never wrong.
+    const int work = clockPositionOf("Work");
+    ASSERT_TRUE(waitForPicture([&](SDL_Surface* s) { return handOn(s, work); }, kPictureLimitMs))
+        << "the hand on WORK";
     display.tap(window, "x");  // the WORK card
     waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
                    kPictureLimitMs);

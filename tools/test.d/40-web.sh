@@ -56,21 +56,13 @@ logs="$HOLLOW_WEB_BUILD/test-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# The page's walks in real time wait on the game's pictures, and a playback on virtual
-# time no longer stalls on a loaded machine; Chromium's run of a script named here that
-# fails still runs once more (both runs stay in the log) until CI has shown them sure for a
-# while. Firefox's runs have no second one.
-once_more_in_chromium=" page_test.mjs lives_test.mjs "
-
-# in_browser BROWSER SCRIPT ARGS...: one run of the script.
+# in_browser BROWSER SCRIPT ARGS...: one run of the script, once: the page's walks in real
+# time wait on the game's pictures and go round the clock again when a late press missed
+# LIFE, and a playback on virtual time no longer stalls on a loaded machine.
 in_browser() {
   local browser="$1" script="$2"
   shift 2
-  local run=(node "$node_dir/$script" --browser="$browser" "$@")
-  "${run[@]}" && return 0
-  [ "$browser" = chromium ] && [[ "$once_more_in_chromium" == *" $script "* ]] || return 1
-  echo "RETRY: $script failed once in $browser; running it again"
-  "${run[@]}"
+  node "$node_dir/$script" --browser="$browser" "$@"
 }
 # start_in_browsers SCRIPT ARGS...: the script's run in each browser, in the background;
 # each run's pid and log go onto $running.

@@ -41,14 +41,38 @@ export async function tap(page, key = 'x') {
 // BORN's tutorial (a press one step past LIFE) does not have.
 export const bornWhole = (page) => lit(page, [[128, 240], [133, 240], [634, 240], [639, 240], [4, 467]]);
 
-// From a page's load to LIFE picked on the clock: the game begun (LINES, its console),
-// the title card typed and pressed away, then a press while the hand, which starts at
-// LIFE, is seen there.
-export async function pickLife(page, lines, limitMs) {
+// From the clock to born in a life, pressing with PRESS (a key's tap, a finger's): LIFE
+// pressed as the hand arrives on it, which leaves the press the hand's whole step to reach
+// the game, then LIFE's epigraph (it waits for a press once typed) and BORN pressed
+// through until BORN's band is whole. A press the game gets only once the hand has moved
+// on picks BORN's tutorial, whose end brings back the clock with the hand on LIFE: the walk
+// then goes round again, as a player would, so a loaded machine makes it slower, never
+// wrong. Resolves once born, to how many goes round it took; throws when LIMIT_MS has
+// gone first.
+export async function walkToBirth(page, press, limitMs) {
+  const from = Date.now();
+  const left = () => Math.max(0, limitMs - (Date.now() - from));
+  for (let goes = 1; ; goes++) {
+    await until('the hand to leave LIFE', async () => !(await handOnLife(page)), left());
+    await until('the hand back on LIFE', () => handOnLife(page), left());
+    await press();
+    await until('the clock to go', async () => !(await onClock(page)), left());
+    for (;;) {
+      if (await bornWhole(page)) return goes;
+      if (await onClock(page)) break;  // the press picked a tutorial: round again
+      if (!left()) throw new Error('timed out pressing through LIFE and BORN');
+      await press();
+    }
+  }
+}
+
+// From a page's load to born in a life: the game begun (LINES, its console), the title
+// card typed and pressed away, then LIFE and BORN pressed through with taps; resolves to
+// how many goes round the clock that took.
+export async function bornFromLoad(page, lines, limitMs) {
   await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), limitMs);
   await until('the title card typed', () => titleTyped(page), limitMs);
   await tap(page);
   await until('the clock', () => onClock(page), limitMs);
-  await until('the hand on LIFE', () => handOnLife(page), limitMs);
-  await tap(page);
+  return walkToBirth(page, () => tap(page), limitMs);
 }

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
-import {pickLife, tap, titleTyped} from './game_pictures.mjs';
+import {bornFromLoad, tap, titleTyped} from './game_pictures.mjs';
 
 const [site, demoFile, runsText, picture] = process.argv.slice(2);
 const runs = Number(runsText || 5);
@@ -61,7 +61,7 @@ try {
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
     await page.goto(server.url);
-    await pickLife(page, lines, kLimitMs);
+    await bornFromLoad(page, lines, kLimitMs);
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setVirtualTimePolicy', {policy: 'advance'});
     const offered = () => page.evaluate(() => document.body.classList.contains('offering'));

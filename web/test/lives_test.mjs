@@ -31,7 +31,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {kBrowser, kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
-import {bornWhole, pickLife, tap} from './game_pictures.mjs';
+import {bornFromLoad, tap} from './game_pictures.mjs';
 import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchGaps,
         zeroBomb} from './hostile_demos.mjs';
 
@@ -42,7 +42,7 @@ const kLinkedName = 'the linked life';
 // run long).
 const kLifeLimitMs = kBrowser.virtualTime ? 420000 : 15 * 60 * 1000;
 const kLoadLimitMs = 30000;
-const kBornPressingLimitMs = 20000;  // a guard: pressing stops once born
+const kBirthLimitMs = 90000;  // a guard: from the page's load to born, a few turns of the clock
 // A chunk of a few KiB inflates to a few MiB at most; a bomb's whole file, to gigabytes.
 const kMostHeldLimit = 16 << 20;
 const kHeldGuard = 64 << 20;
@@ -312,12 +312,10 @@ try {
         return Promise.resolve();
       }}});
     }});
-    await pickLife(page, page.lines, kLoadLimitMs);
-    // Through LIFE's epigraph (it waits for a press) and BORN, until born.
-    const bornFrom = Date.now();
-    while (!(await bornWhole(page)) && Date.now() - bornFrom < kBornPressingLimitMs) await tap(page);
+    const goes = await bornFromLoad(page, page.lines, kBirthLimitMs);
     check('nothing is offered while the life goes on',
-          !(await page.evaluate(() => document.body.classList.contains('offering'))));
+          !(await page.evaluate(() => document.body.classList.contains('offering'))),
+          `LIFE picked at go ${goes} round the clock`);
     await page.virtual();
     const lifeFrom = Date.now();
     let offered = '';

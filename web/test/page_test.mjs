@@ -8,14 +8,13 @@ import os from 'node:os';
 import path from 'node:path';
 import {kBrowserName, launch, scriptArgs, serve, touchStart, until} from './browser.mjs';
 import {readPack, writePack} from './pack.mjs';
-import {bornWhole, handOnLife, kTapHoldMs, onClock, pause, tap, titleTyped} from './game_pictures.mjs';
+import {kTapHoldMs, onClock, pause, tap, titleTyped, walkToBirth} from './game_pictures.mjs';
 
 const [site] = scriptArgs();
 // Limits on waits for the game's own pictures: guards only, long enough for a loaded
 // machine, since each walk moves on as soon as the picture it waits for is shown.
-const kHandRoundLimitMs = 20000;
-const kBornPressingLimitMs = 20000;
-const kBirthSoundLimitMs = 5000;
+const kPictureLimitMs = 20000;  // a load, a card typed, a press's answer, the 1.5 s birth sound
+const kBirthLimitMs = 90000;    // a few turns of the clock's hand, and LIFE's and BORN's cards
 const kMissingAsset = 'sounds/time/tick.ogg';
 const kMissingError = `ERROR: Could not load TIME sound effect (Couldn't open assets/${kMissingAsset})!`;
 
@@ -41,25 +40,8 @@ const onStatic = (page) => page.evaluate(() => {
   const share = lit / (data.length / (4 * 97));
   return share > 0.35 && share < 0.65;
 });
-// The walk through a life's start, pressing with PRESS: from the clock, LIFE once the
-// hand has gone round and is back on it (the committed life presses there, 7.5 s in, as
-// this does), its epigraph and BORN pressed through until born. Each press waits on the game's
-// picture, not the wall clock, so a press that lands late on a loaded machine does not
-// miss its moment. True once born.
-async function walkToBirth(page, press) {
-  await until('the hand to leave LIFE', async () => !(await handOnLife(page)), kHandRoundLimitMs);
-  await until('the hand back on LIFE', () => handOnLife(page), kHandRoundLimitMs);
-  await press();
-  await until('the clock to go', async () => !(await onClock(page)), kHandRoundLimitMs);
-  // The epigraph waits for a press once typed; then BORN, pressed until its band is
-  // whole. Back on the clock, the press missed LIFE: pressing on would pick at random.
-  const pressedFrom = Date.now();
-  while (!(await bornWhole(page))) {
-    if (Date.now() - pressedFrom > kBornPressingLimitMs || await onClock(page)) return false;
-    await press();
-  }
-  return true;
-}
+// What a walk to birth came to: how many goes round the clock, or why it stopped.
+const goesSaid = (goes) => Number.isInteger(goes) ? `LIFE picked at go ${goes} round the clock` : goes;
 const noticeText = (page) => page.evaluate(() => {
   const notice = document.getElementById('notice');
   return notice.style.display === 'block' ? notice.textContent : '';
@@ -83,17 +65,17 @@ try {
   const lines = [];
   const errors = [];
   const page = await openPage(browser, server.url, lines, errors);
-  await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), 20000);
-  await until('the title card to be typed', () => titleTyped(page), 20000);
+  await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kPictureLimitMs);
+  await until('the title card to be typed', () => titleTyped(page), kPictureLimitMs);
   await pause(300);
   await tap(page);
-  check('X reaches the clock', await until('the clock', () => onClock(page), 5000).catch(() => false));
+  check('X reaches the clock', await until('the clock', () => onClock(page), kPictureLimitMs).catch(() => false));
   // Born, the birth sound's end, reported by the browser's audio, moves on to the static.
-  const born = await walkToBirth(page, () => tap(page)).catch(() => false);
-  check('LIFE, BORN, the birth sound\'s end, then the static', born &&
-        await until('the static', () => onStatic(page), kBirthSoundLimitMs).catch(() => false));
+  const goes = await walkToBirth(page, () => tap(page), kBirthLimitMs).catch((error) => error.message);
+  check('LIFE, BORN, the birth sound\'s end, then the static', Number.isInteger(goes) &&
+        await until('the static', () => onStatic(page), kPictureLimitMs).catch(() => false), goesSaid(goes));
   await page.keyboard.press('Escape');
-  const ended = await until('the end notice', () => noticeText(page), 5000).catch(() => '');
+  const ended = await until('the end notice', () => noticeText(page), kPictureLimitMs).catch(() => '');
   check('Escape ends the game and the page offers a new one',
         ended.includes('The game has ended.') && ended.includes('Play again'), ended);
   check('the log reaches the console', lines.includes('LOG: Log file closing.'));
@@ -106,7 +88,7 @@ try {
   const touchLines = [];
   const touchErrors = [];
   const touchPage = await openPage(browser, server.url, touchLines, touchErrors);
-  await until('the game to begin', () => touchLines.includes('*** GAME BEGINS! ***'), 20000);
+  await until('the game to begin', () => touchLines.includes('*** GAME BEGINS! ***'), kPictureLimitMs);
   await touchPage.evaluate(() => {
     window.hollowPresses = [];
     const handOn = Module['hollowKey'];
@@ -123,13 +105,13 @@ try {
     await finger.end();
     taps++;
   };
-  await until('the title card typed whole', () => titleTyped(touchPage), 20000);
+  await until('the title card typed whole', () => titleTyped(touchPage), kPictureLimitMs);
   await touchTap();
   check('a touch tap reaches the clock',
-        await until('the clock', () => onClock(touchPage), 5000).catch(() => false));
-  const touchBorn = await walkToBirth(touchPage, touchTap).catch(() => false);
-  check('taps alone take a life through LIFE and BORN to the static', touchBorn &&
-        await until('the static', () => onStatic(touchPage), kBirthSoundLimitMs).catch(() => false));
+        await until('the clock', () => onClock(touchPage), kPictureLimitMs).catch(() => false));
+  const touchGoes = await walkToBirth(touchPage, touchTap, kBirthLimitMs).catch((error) => error.message);
+  check('taps alone take a life through LIFE and BORN to the static', Number.isInteger(touchGoes) &&
+        await until('the static', () => onStatic(touchPage), kPictureLimitMs).catch(() => false), goesSaid(touchGoes));
   const presses = await touchPage.evaluate(() => window.hollowPresses);
   const expected = Array.from({length: taps}, () => ['88 down', '88 up']).flat();
   const firstWrong = expected.findIndex((press, i) => presses[i] !== press);
@@ -147,7 +129,7 @@ try {
   const brokenServer = await serve(broken);
   const brokenLines = [];
   const brokenPage = await openPage(browser, brokenServer.url, brokenLines, []);
-  const message = await until('a failure notice', () => noticeText(brokenPage), 20000).catch(() => '');
+  const message = await until('a failure notice', () => noticeText(brokenPage), kPictureLimitMs).catch(() => '');
   check('a missing asset logs the desktop\'s ERROR line', brokenLines.includes(kMissingError),
         brokenLines.filter((line) => line.startsWith('ERROR')).join(' | '));
   check('a missing asset shows a readable message on the page',

@@ -16,7 +16,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
-import {pause, pickLife, tap} from './game_pictures.mjs';
+import {bornFromLoad, pause, tap} from './game_pictures.mjs';
 
 const [site, root, desktopGame] = scriptArgs();
 const kLoadLimitMs = 60000;
@@ -43,7 +43,7 @@ try {
   });
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(server.url);
-  await pickLife(page, lines, kLoadLimitMs);
+  await bornFromLoad(page, lines, kLoadLimitMs);
   const started = Date.now();
   let offered = null;
   let presses = 0;

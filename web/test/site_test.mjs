@@ -18,7 +18,11 @@ const [site, repo] = scriptArgs().map((arg) => path.resolve(arg));
 const kBeginLimitMs = 20000;
 const kPlayingMs = 1200;  // after the game's start, when it has set its video mode
 const kSettleMs = 300;    // after a resize, a few display frames
-const kCacheLimitMs = 20000;  // the worker starts 4 s after the page's load
+// A guard only on the waits for the worker, which each move on as soon as its state or
+// the caches show it has settled: it starts 4 s after the page's load and settled 0.1 to
+// 0.2 s later at load averages of 20 to 60, but a heavily loaded machine took more than
+// the 20 s this once was.
+const kCacheLimitMs = 180000;
 
 let failed = 0;
 const check = (what, ok, detail = '') => {
@@ -73,13 +77,14 @@ function nextBuild(copy, mark) {
                            path.join(repo, 'web/page/site/service_worker.js')]);
 }
 // Once the worker registered after the page's load has installed or failed to: whether
-// it came out active, and every cache's names of files.
+// it came out active, every cache's names of files, and how long after the page's load.
 const workerSettled = (page) => until('the worker to settle', () => page.evaluate(async () => {
   if (window.hollowWorker !== 'activated' && window.hollowWorker !== 'redundant') return null;
   const cached = {};
   for (const name of await caches.keys())
     cached[name] = (await (await caches.open(name)).keys()).map((request) => request.url);
-  return {active: window.hollowWorker === 'activated', cached};
+  const loaded = performance.getEntriesByType('navigation')[0].loadEventEnd;
+  return {active: window.hollowWorker === 'activated', cached, afterS: ((performance.now() - loaded) / 1000).toFixed(1)};
 }), kCacheLimitMs);
 const begun = (lines) => until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kBeginLimitMs);
 const noticeText = (page) => page.evaluate(() => {
@@ -281,7 +286,7 @@ try {
       const settled = await workerSettled(page).catch(() => null);
       check(`the site at /${path.basename(folder)}/ fills a cache named for its scope`,
             settled && settled.active && (settled.cached[cacheNames[cacheNames.length - 1]] || []).length > 0,
-            JSON.stringify(settled && Object.keys(settled.cached)));
+            `${JSON.stringify(settled && Object.keys(settled.cached))}, settled ${settled?.afterS} s after the load`);
       if (folder === sites[1]) {
         const kept = settled ? Object.keys(settled.cached).sort() : [];
         check('the second site on the origin leaves the first its cache',
