@@ -8,8 +8,9 @@
 #   bash tools/dev/regenerate.sh --lives [DIR]
 #     records both committed lives again (tools/dev/record_life.sh, side by side: about six
 #     minutes in a window on the real clock) into DIR (by default tests/recordings/demos),
-#     each with its NAME.expected (what --check says of it), and the hostile demos made
-#     from the whole life.
+#     each with its NAME.expected (what --check says of it), the hostile demos made from
+#     the whole life, and the README's still from the other's video (docs/video-still.png,
+#     or DIR/video-still.png).
 # On an unchanged tree the first leaves `git status` clean; the second is real time, so
 # never byte for byte the same.
 set -euo pipefail
@@ -19,6 +20,7 @@ dev="$HOLLOW_ROOT/tools/dev"
 build="$HOLLOW_ROOT/build-tests"
 demos="$HOLLOW_ROOT/tests/recordings/demos"
 kLifeSeconds=345  # the title, a whole life and its ending
+kStillAt=60       # seconds into the life's video, as the README takes it
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 usage() {
@@ -69,6 +71,20 @@ record_lives() {
   rm -rf "$work"
   [ "$failed" = 0 ] || { echo "a life recorded again does not check" >&2; return 1; }
   "$build/tests/demo_tool" hostile "$out/whole-life.demo" "$out/hostile"
+  local still="$out/video-still.png"
+  [ "$out" = "$demos" ] && still="$HOLLOW_ROOT/docs/video-still.png"
+  video_still "$out/life-with-closing-sounds.demo" "$still"
+}
+
+# The README's still: the life's video (--video), a frame a minute in.
+video_still() {
+  local work
+  work="$(mktemp -d /tmp/hollow-still.XXXXXX)"
+  ln -s "$HOLLOW_ROOT/assets" "$work/assets"
+  (cd "$work" && "$build/src/hollow-orchard" --video "$1" life.webm >/dev/null &&
+    ffmpeg -v error -y -ss "$kStillAt" -i life.webm -frames:v 1 still.png) &&
+    cp "$work/still.png" "$2" || { rm -rf "$work"; echo "the video still FAILED" >&2; return 1; }
+  rm -rf "$work"
 }
 
 case "${1:-}" in
