@@ -1,9 +1,8 @@
 // Steady-state cost of one frame (input, update, draw; no flip) of each screen in
 // a busy state, beside the floor: full-window blits of a surface already in the
 // window's format. With --callgrind-frames=N it instead runs N frames of each under
-// callgrind's client requests (collect only the frames, one dump per screen). With
-// --check it only says whether every screen of the registry has a busy state that
-// its `enter` reaches, which the tests run.
+// callgrind's client requests (collect only the frames, one dump per screen). Whether
+// each busy state is reached is the tests' (busy_states.cpp).
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
@@ -100,30 +99,14 @@ int callgrindMode(BenchGame& game, const std::vector<ScreenCase>& cases, int fra
     std::printf("callgrind: %d frames per screen\n", frames);
     return 0;
 }
-
-int checkMode(BenchGame& game, const std::vector<ScreenCase>& cases) {
-    int failed = 0;
-    for (const ScreenCase& screenCase : cases) {
-        screenCase.enter(game);
-        const bool busy = screenCase.busy(game);
-        screenCase.leave(game);
-        std::printf("%s: %s %s its busy state\n", busy ? "PASS" : "FAIL", screenCase.name,
-                    busy ? "reaches" : "does not reach");
-        if (!busy) ++failed;
-    }
-    return failed == 0 ? 0 : 1;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
     int callgrindFrames = 0;
-    bool check = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--callgrind-frames=", 19) == 0) {
             callgrindFrames = std::atoi(argv[i] + 19);
-        } else if (std::strcmp(argv[i], "--check") == 0) {
-            check = true;
         } else {
             args.push_back(argv[i]);
         }
@@ -146,7 +129,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: %s\n", wrong.c_str());
         return 1;
     }
-    if (check) return checkMode(game, cases);
     if (callgrindFrames > 0) return callgrindMode(game, cases, callgrindFrames);
 
     benchmark::Initialize(&argCount, args.data());

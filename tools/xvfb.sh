@@ -24,8 +24,10 @@ hollow_start_xvfb() {
       fi
       sleep 0.1
     done
-    kill "$HOLLOW_XVFB_PID" 2>/dev/null
-    wait "$HOLLOW_XVFB_PID" 2>/dev/null
+    # A server that lost the number to another started beside it has ended: its status
+    # must not end a caller under set -e.
+    kill "$HOLLOW_XVFB_PID" 2>/dev/null || true
+    wait "$HOLLOW_XVFB_PID" 2>/dev/null || true
     tries=$((tries + 1))
     [ "$tries" -ge 5 ] && break
   done

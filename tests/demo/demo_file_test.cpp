@@ -145,23 +145,27 @@ TEST_F(DemoFiles, BadFilesAreRefusedWithOneLineAndStatusTwo) {
 }  // namespace
 
 // Whole lives played for real (tools/dev/record_life.sh: a window, key presses, the real
-// clock) and committed: the game still lives them the same way, to every checkpoint. The
-// second heard five closing sounds end on the mixer's own thread (the disk audio driver).
+// clock) and committed: the game still lives them the same way, to every checkpoint, as
+// each one's NAME.expected says `--check` ends (tools/dev/regenerate.sh --lives writes
+// both). life-with-closing-sounds.demo heard five closing sounds end on the mixer's own
+// thread (the disk audio driver).
 TEST(CommittedDemo, LivesPlayedForRealHoldEveryCheckpoint) {
-    const struct {
-        const char* file;
-        int highest;  // the death screen takes the score away: the final one is 0
-        int checkpoints;
-    } lives[] = {{"whole-life.demo", 0, 354}, {"life-with-closing-sounds.demo", 461, 316}};
-    for (const auto& life : lives) {
-        SCOPED_TRACE(life.file);
-        const std::string path = std::string(HOLLOW_DEMOS_DIR) + "/" + life.file;
+    std::vector<fs::path> lives;
+    for (const fs::directory_entry& entry : fs::directory_iterator(HOLLOW_DEMOS_DIR))
+        if (entry.path().extension() == ".demo") lives.push_back(entry.path());
+    ASSERT_FALSE(lives.empty()) << "no committed life in " HOLLOW_DEMOS_DIR;
+    for (const fs::path& life : lives) {
+        SCOPED_TRACE(life.filename().string());
+        fs::path expectedFile = life;
+        expectedFile.replace_extension(".expected");
+        const std::string expected = readFile(expectedFile.string());
+        ASSERT_NE(expected, "") << expectedFile << " is missing";
+        EXPECT_NE(expected.find("checkpoints held"), std::string::npos) << expected;
         const std::string dir = makeGameDir({});
-        const ProcessResult checked = runGameProcess(dir, kHeadless, kLimitMs, {"--check", path});
+        const ProcessResult checked =
+            runGameProcess(dir, kHeadless, kLimitMs, {"--check", life.string()});
         fs::remove_all(dir);
         EXPECT_EQ(checked.exitCode, 0) << checked.output;
-        EXPECT_EQ(checked.output, path + ": final score 0, highest " +
-                                      std::to_string(life.highest) + "; all " +
-                                      std::to_string(life.checkpoints) + " checkpoints held\n");
+        EXPECT_EQ(checked.output, life.string() + ": " + expected);
     }
 }

@@ -36,14 +36,16 @@ struct HostileRun {
     int signalAfterMs;
     int limitMs;  // it must have ended by then; the demo alone would take far longer
     int exitCode;
-    const char* output;  // a regex; FILE stands for the demo's path
+    // A regex; FILE stands for the demo's path, LIFE_END for the last frame of the committed
+    // life the demo was made from (where a playback of it ends) and TIME for a clock's text.
+    const char* output;
 };
 
 // Each row: what the demo would do to a player, and what the game must do instead.
 const HostileRun kHostileRuns[] = {
     {"a checked life whose recorded score its playback never reaches", "bent-score.demo", "--check",
      kNoSignal, 0, 60000, 1,
-     "hollow-orchard: FILE went out of step at 05:44\\.416 \\(frame 21267\\)\n"},
+     "hollow-orchard: FILE went out of step at TIME \\(frame LIFE_END\\)\n"},
     {"a checked demo of frames a day long, on the demo's clock", "long-waits.demo", "--check",
      kNoSignal, 0, 30000, 0, "FILE: final score 0, highest 0; all 0 checkpoints held\n"},
     {"a watched demo of frames a day long, each held three seconds and said once",
@@ -63,10 +65,10 @@ const HostileRun kHostileRuns[] = {
      "its end\n"},
     {"a life carrying the most clock readings a payload holds, after its end", "most-readings.demo",
      "--check", kNoSignal, 0, 60000, 1,
-     "hollow-orchard: FILE went out of step at 05:44\\.416 \\(frame 21267\\)\n"},
+     "hollow-orchard: FILE went out of step at TIME \\(frame LIFE_END\\)\n"},
     {"a life carrying the most inputs a payload holds, 32 a frame, after its end",
      "most-inputs.demo", "--check", kNoSignal, 0, 60000, 1,
-     "hollow-orchard: FILE went out of step at 05:44\\.416 \\(frame 21267\\)\n"},
+     "hollow-orchard: FILE went out of step at TIME \\(frame LIFE_END\\)\n"},
 };
 
 std::string escaped(const std::string& text) {
@@ -88,6 +90,9 @@ ProcessResult runUntilStopped(const std::string& dir, const HostileRun& row,
 }
 
 TEST(HostileDemos, NeverHangClaimOrOutlastAStop) {
+    Demo life;
+    std::string line;
+    ASSERT_TRUE(readDemoFile(HOLLOW_DEMOS_DIR "/whole-life.demo", &life, &line)) << line;
     for (const HostileRun& row : kHostileRuns) {
         SCOPED_TRACE(std::string(row.what) + " (" + row.option + " " + row.file + ")");
         const std::string dir = makeGameDir({});
@@ -96,8 +101,11 @@ TEST(HostileDemos, NeverHangClaimOrOutlastAStop) {
         fs::remove_all(dir);
         EXPECT_FALSE(run.timedOut) << "still running after " << row.limitMs << " ms";
         EXPECT_EQ(run.exitCode, row.exitCode) << run.output;
-        const std::string expected =
-            std::regex_replace(row.output, std::regex("FILE"), escaped(path));
+        std::string expected = std::regex_replace(row.output, std::regex("FILE"), escaped(path));
+        expected =
+            std::regex_replace(expected, std::regex("LIFE_END"), std::to_string(life.frames));
+        expected =
+            std::regex_replace(expected, std::regex("TIME"), "[0-9]{2,}:[0-9]{2}\\.[0-9]{3}");
         EXPECT_TRUE(std::regex_match(run.output, std::regex(expected))) << run.output;
     }
 }

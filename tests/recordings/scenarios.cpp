@@ -68,7 +68,10 @@ class Player {
         if (screen == getKids()) return every(14, 1);
         if (screen == getPray()) return frame < 80;
         if (screen == getDead()) return every(60, 20);
-        return false;  // the static
+        if (screen == getFuzz()) return false;  // the static
+        // A screen new to the player: quick taps, so that one which waits for the
+        // button is left rather than held forever.
+        return every(2, 1);
     }
 
     std::vector<int> picks;

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Draw the clock-hand overlays (assets/images/time/*hand.png), one per position.
+"""Draw the clock-hand overlays (assets/images/time/*hand.png), one per position,
+write the face's hands and marker corners into their NOTES.md, and its count of
+positions where the player's texts give it (the README, the man page, the metainfo).
 
 Each image is the full 768x480 window, pure red (the colour key) except for
 one hand from the clock centre to a position marker: a white bar with a
@@ -13,11 +15,20 @@ import math
 import os
 import re
 import struct
+import textwrap
 
 from PIL import Image, ImageDraw
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
+NOTES = os.path.join(ASSETS, "images", "time", "NOTES.md")
+NOTES_WIDTH = 70
+# Each says "its hand steps round ten positions", wrapped where the file wraps it.
+TEXTS = [os.path.join(ROOT, path) for path in
+         ("README.md", "packaging/hollow-orchard.6", "packaging/hollow-orchard.metainfo.xml.in")]
+COUNT_SAID = re.compile(r"(its\s+hand\s+steps\s+round\s+)(\w+)(\s+positions)")
+WORDS = ("zero one two three four five six seven eight nine ten eleven twelve thirteen "
+         "fourteen fifteen sixteen seventeen eighteen nineteen twenty").split()
 
 SIZE = (768, 480)
 CENTRE = (384, 240)
@@ -91,6 +102,37 @@ def draw_hand(tip):
     return img
 
 
+def write_notes(face):
+    """Rewrites the NOTES.md paragraphs that list the hands and the markers' corners."""
+    last = len(face) - 1
+    hands = ", ".join("`%s`" % os.path.basename(path) for path, _ in face)
+    corners = " ".join("(%d,%d)" % corner for _, corner in face)
+    made = {
+        "`": "%s: clock positions 0..%d." % (hands, last),
+        "Marker top-left corners": "Marker top-left corners, positions 0..%d: %s." % (last, corners),
+    }
+    with open(NOTES) as f:
+        paragraphs = f.read().split("\n\n")
+    for start, text in made.items():
+        found = [i for i, p in enumerate(paragraphs) if p.startswith(start)]
+        assert len(found) == 1, (NOTES, start)
+        paragraphs[found[0]] = textwrap.fill(text, NOTES_WIDTH, break_on_hyphens=False)
+    with open(NOTES, "w") as f:
+        f.write("\n\n".join(paragraphs))
+
+
+def write_texts(positions):
+    """Gives the face's count in words where each of the player's texts says it."""
+    word = WORDS[positions] if positions < len(WORDS) else str(positions)
+    for path in TEXTS:
+        with open(path) as f:
+            text = f.read()
+        said, found = COUNT_SAID.subn(lambda m: m.group(1) + word + m.group(3), text)
+        assert found == 1, (path, found)
+        with open(path, "w") as f:
+            f.write(said)
+
+
 def main():
     face = clock_face()
     for path, (x, y) in face:
@@ -101,7 +143,9 @@ def main():
         out = os.path.join(ASSETS, path)
         os.makedirs(os.path.dirname(out), exist_ok=True)
         img.save(out, optimize=True)
-    print("wrote", len(face), "hands under", ASSETS)
+    write_notes(face)
+    write_texts(len(face))
+    print("wrote", len(face), "hands under", ASSETS, "and their", NOTES)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ if [ "${1:-}" = "--accept" ]; then
 fi
 tool="${1:-$root/build-tests/bench/frame_hashes}"
 expected="$root/tests/frame_hashes.expected"
-[ -x "$tool" ] || { echo "no frame-hash tool at $tool (build with -DHOLLOW_BENCH=ON)" >&2; exit 2; }
+[ -x "$tool" ] || { echo "no frame-hash tool at $tool (build with -DHOLLOW_TESTS=ON)" >&2; exit 2; }
 actual="$(mktemp)"
 trap 'rm -f "$actual"' EXIT
 "$tool" >"$actual"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sanitizer stage. AddressSanitizer with UndefinedBehaviorSanitizer (and leak
-# checking) over the short soak, the committed replays, the asset fault matrix
-# and the mixer thread test; ThreadSanitizer over the mixer thread test; and
+# checking) over the short soak, the committed replays and the frame hashes, the
+# asset fault matrix and the mixer thread test; ThreadSanitizer over the mixer thread test; and
 # memcheck over the committed life and four more in the same process. Any
 # finding fails the stage (after every part has run).
 set -euo pipefail
@@ -24,7 +24,7 @@ configure_and_build() {  # DIR SANITIZERS TARGETS...
 echo "-- AddressSanitizer + UndefinedBehaviorSanitizer"
 asan="$HOLLOW_ROOT/build-rel-asan"
 configure_and_build "$asan" address,undefined \
-  hollow-orchard soak_tests replay_tests fault_tests mixer_thread_tests
+  hollow-orchard soak_tests replay_tests fault_tests mixer_thread_tests frame_hashes
 summary="$asan/fault-summary.tsv"
 rm -f "$summary"
 (
