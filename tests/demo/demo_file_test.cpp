@@ -51,9 +51,8 @@ class DemoFiles : public testing::Test {
         fs::remove(dir + "/omrel.log");  // the run before's, which says the game began
         GameProcess game(dir, kHeadless, {"--record", "live.demo"});
         // Timed from the game's first frame: a loaded machine may take a while to start it.
-        for (int waited = 0;
-             waited < kStartLimitMs && game.running() &&
-             readFile(dir + "/omrel.log").find("GAME BEGINS") == std::string::npos;
+        for (int waited = 0; waited < kStartLimitMs && game.running() &&
+                             readFile(dir + "/omrel.log").find("GAME BEGINS") == std::string::npos;
              waited += kPollMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(recordedMs));

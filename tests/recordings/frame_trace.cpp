@@ -19,6 +19,7 @@
 #include "demo/demo_file.h"
 #include "demo/demo_playback.h"
 #include "demo/frame_checksum.h"
+#include "recordings/demo_frames.h"
 #include "shell/clock.h"
 #include "shell/game.h"
 
@@ -102,22 +103,6 @@ int titlePace() {
     std::printf("title %zu %u\n", last, at[last] - at[1]);
     return 0;
 }
-
-// A demo's turns of the loop, as --check plays them, to where its readings run out.
-class DemoFrames : public LoopListener {
-  public:
-    DemoFrames(const Demo& played, DemoPlayback& through) : demo(played), playback(through) {}
-    bool beforeFrame(std::uint32_t frame) override {
-        if (frame >= demo.frames) return false;
-        playback.beginFrame(frame);
-        return true;
-    }
-    bool frameRan(std::uint32_t, bool) override { return !playback.readingsRanOut(); }
-
-  private:
-    const Demo& demo;
-    DemoPlayback& playback;
-};
 
 // Every frame of a demo, as --check plays it (the checkpoints are its own business).
 int demoTrace(const char* path) {

@@ -14,6 +14,7 @@
 #include "demo/demo_file.h"
 #include "demo/demo_playback.h"
 #include "demo/frame_checksum.h"
+#include "recordings/demo_frames.h"
 #include "shell/game.h"
 #include "shell/platform.h"
 
@@ -74,22 +75,6 @@ class Watching : public Display, public Audio {
     std::FILE* times;
     std::FILE* sounds;
     long shown = 0;
-};
-
-// The demo's turns of the loop, as --check plays them.
-class DemoFrames : public LoopListener {
-  public:
-    DemoFrames(const Demo& played, DemoPlayback& through) : demo(played), playback(through) {}
-    bool beforeFrame(std::uint32_t frame) override {
-        if (frame >= demo.frames) return false;
-        playback.beginFrame(frame);
-        return true;
-    }
-    bool frameRan(std::uint32_t, bool) override { return !playback.readingsRanOut(); }
-
-  private:
-    const Demo& demo;
-    DemoPlayback& playback;
 };
 }  // namespace
 
