@@ -11,16 +11,16 @@ constexpr int kQuietest = INT16_MIN;
 constexpr std::uint16_t kSampleBits = 16;
 constexpr unsigned kBitsPerByte = 8;
 
-struct MixerSpec {
+struct MixerFormat {
     int rate = MIX_DEFAULT_FREQUENCY;
     int channels = kMixChannels;
 };
 
-MixerSpec openedSpec() {
-    MixerSpec spec;
+MixerFormat openedMixer() {
+    MixerFormat opened;
     Uint16 format = MIX_DEFAULT_FORMAT;
-    if (Mix_QuerySpec(&spec.rate, &format, &spec.channels) == 0) return MixerSpec{};
-    return spec;
+    if (Mix_QuerySpec(&opened.rate, &format, &opened.channels) == 0) return MixerFormat{};
+    return opened;
 }
 
 std::size_t frameAt(std::uint32_t ms, int rate) {
@@ -29,18 +29,18 @@ std::size_t frameAt(std::uint32_t ms, int rate) {
 }  // namespace
 
 std::vector<std::int16_t> mixSounds(const std::vector<SoundNote>& sounds, std::uint32_t lengthMs) {
-    const MixerSpec spec = openedSpec();
-    const std::size_t frames = frameAt(lengthMs, spec.rate);
-    const auto channels = static_cast<std::size_t>(spec.channels);
+    const MixerFormat mixer = openedMixer();
+    const std::size_t frames = frameAt(lengthMs, mixer.rate);
+    const auto channels = static_cast<std::size_t>(mixer.channels);
     std::vector<std::int32_t> sum(frames * channels, 0);
     const std::size_t bytesPerFrame = kSampleBits / kBitsPerByte * channels;
     for (const SoundNote& note : sounds) {
         if (note.chunk == nullptr || note.chunk->alen < bytesPerFrame) continue;
         const auto* samples = reinterpret_cast<const std::int16_t*>(note.chunk->abuf);
         const std::size_t length = note.chunk->alen / bytesPerFrame;
-        const std::size_t from = frameAt(note.startMs, spec.rate);
+        const std::size_t from = frameAt(note.startMs, mixer.rate);
         std::size_t to =
-            note.stopMs == SoundNote::kPlaysOn ? frames : frameAt(note.stopMs, spec.rate);
+            note.stopMs == SoundNote::kPlaysOn ? frames : frameAt(note.stopMs, mixer.rate);
         if (!note.looping) to = std::min(to, from + length);
         to = std::min(to, frames);
         const int volume = note.chunk->volume;
@@ -55,7 +55,7 @@ std::vector<std::int16_t> mixSounds(const std::vector<SoundNote>& sounds, std::u
     std::vector<std::int16_t> out(outFrames * kMixChannels, 0);
     if (frames == 0) return out;
     for (std::size_t at = 0; at < outFrames; ++at) {
-        const std::int64_t place = static_cast<std::int64_t>(at) * spec.rate;
+        const std::int64_t place = static_cast<std::int64_t>(at) * mixer.rate;
         const std::size_t before = static_cast<std::size_t>(place / kMixRate);
         const std::size_t after = std::min(before + 1, frames - 1);
         const std::int64_t towards = place % kMixRate;
