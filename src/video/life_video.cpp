@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "demo/demo_capture.h"
@@ -27,6 +28,11 @@ constexpr std::uint32_t kMsPerSecond = 1000;
 // The encoder's threads: the processors this run may use, to a point past which VP9's
 // tiles at this size give no more.
 constexpr int kMostEncoderThreads = 8;
+// A stranger's demo may claim days between two frames, or pictures that never compress:
+// a video is held to three lives' length and to forty times a whole life's pictures, so
+// the sound's mix and the packets kept for the file stay a few hundred megabytes.
+constexpr Uint32 kLongestVideoMs = 15 * 60 * kMsPerSecond;
+constexpr std::size_t kMostPictureBytes = 256u << 20;
 
 int processorsToUse() {
     cpu_set_t set;
@@ -42,6 +48,12 @@ class PicturesToVp9 : public PictureSink {
           stream(planes.width(), planes.height(), processorsToUse()) {}
 
     bool picture(const SDL_Surface* screen, Uint32 atMs) override {
+        if (atMs > kLongestVideoMs)
+            return refuse("the life is longer than a video may be, " +
+                          std::to_string(kLongestVideoMs / kMsPerSecond) + " s");
+        if (stream.bytes() > kMostPictureBytes)
+            return refuse("its pictures are larger than a video may hold, " +
+                          std::to_string(kMostPictureBytes) + " bytes");
         lastMs = atMs;
         const auto* pixels = static_cast<const char*>(screen->pixels);
         const std::size_t bytes = static_cast<std::size_t>(screen->pitch) * screen->h;
@@ -55,10 +67,19 @@ class PicturesToVp9 : public PictureSink {
         return stream.add(planes, atMs);
     }
 
+    const std::string& problem() const { return refused.empty() ? stream.problem() : refused; }
+
     PicturePlanes planes;
     Vp9Stream stream;
     Uint32 lastMs = 0;
     std::vector<char> shown;  // the last picture encoded, byte for byte
+    std::string refused;      // what a stranger's demo asked beyond a video's bounds
+
+  private:
+    bool refuse(std::string why) {
+        refused = std::move(why);
+        return false;
+    }
 };
 
 // Follows a checked playback: its pictures and sounds taken, the file written at its end.
@@ -82,7 +103,7 @@ class VideoFollower : public PlaybackFollower {
     int end(bool whole) override {
         capture->uninstall();
         if (capture->failed()) {
-            say("could not encode " + path + " (" + pictures.stream.problem() + ")");
+            say("could not encode " + path + " (" + pictures.problem() + ")");
             return kStatusNotWritten;
         }
         if (!whole) return kStatusNotWritten;

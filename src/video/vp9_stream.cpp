@@ -89,6 +89,7 @@ void Vp9Stream::repeat(std::uint32_t atMs) {
     EncodedPacket again;
     again.atUs = static_cast<std::uint64_t>(atMs) * kUsPerMs;
     again.bytes.push_back(static_cast<char>(kShowLastFrame));
+    held += sizeof again + again.bytes.size();
     stream.push_back(std::move(again));
 }
 
@@ -107,6 +108,7 @@ bool Vp9Stream::drain() {
         kept.atUs = static_cast<std::uint64_t>(packet->data.frame.pts) * kUsPerMs;
         kept.key = (packet->data.frame.flags & VPX_FRAME_IS_KEY) != 0;
         kept.bytes.assign(static_cast<const char*>(packet->data.frame.buf), packet->data.frame.sz);
+        held += sizeof kept + kept.bytes.size();
         stream.push_back(std::move(kept));
     }
     return true;

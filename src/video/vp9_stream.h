@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "vpx/vpx_encoder.h"
@@ -23,6 +24,8 @@ class Vp9Stream {
     void repeat(std::uint32_t atMs);
     bool finish();
     const EncodedStream& packets() const { return stream; }
+    // What the packets kept so far hold in memory, their bookkeeping included.
+    std::size_t bytes() const { return held; }
     const std::string& problem() const { return trouble; }
 
   private:
@@ -34,4 +37,5 @@ class Vp9Stream {
     bool opened = false;
     std::string trouble;
     EncodedStream stream;
+    std::size_t held = 0;
 };

@@ -235,4 +235,17 @@ TEST_F(LifeVideo, AStoppedExportLeavesNothingBehind) {
     EXPECT_NE(stopped.output.find("before its end"), std::string::npos) << stopped.output;
     EXPECT_TRUE(leftBehind().empty());
 }
+
+// A stranger's demo within a demo's limits may play for hours before its life: a video
+// stops at its length's bound, says so and writes nothing, where it once kept gigabytes.
+TEST_F(LifeVideo, ADemoBeyondAVideosLengthIsRefusedAndLeavesNothing) {
+    const ProcessResult made =
+        runGameProcess(dir, kHeadless, kVideoLimitMs,
+                       {"--video", demo("hostile/far-life-card.demo"), "life.webm"});
+    EXPECT_EQ(made.exitCode, 1) << made.output;
+    EXPECT_NE(made.output.find("(the life is longer than a video may be, 900 s)"),
+              std::string::npos)
+        << made.output;
+    EXPECT_TRUE(leftBehind().empty());
+}
 }  // namespace
