@@ -215,9 +215,19 @@
     }, function(text) { $('life-text').textContent = text; });
   } else {
     Module['arguments'] = ['--play', kLivesFolder + played.name];
-    played.taken.then(function(bytes) {
-      hollowVideoPage.offer(function(scale) { saveAsVideo(bytes, played.name, scale); });
-    }, function() {});
+    // Offered once the game has taken the demo: its first line comes after the reader
+    // accepted it (one it refuses says only why, and ends).
+    var plainPrint = Module['print'];
+    var offered = false;
+    Module['print'] = function(line) {
+      if (!offered) {
+        offered = true;
+        played.taken.then(function(bytes) {
+          hollowVideoPage.offer(function(scale) { saveAsVideo(bytes, played.name, scale); });
+        }, function() {});
+      }
+      plainPrint(line);
+    };
   }
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function() {
