@@ -70,8 +70,23 @@ const exportState = (page) => page.evaluate(() => {
     // Any download the document offers of a blob, the export's or another's.
     blobDownloads: [...document.querySelectorAll('a[download]')].filter((a) => a.href.startsWith('blob:')).length,
     gap: window.hollowLongestGap,
+    offered: window.hollowVideoOffered,
   };
 }).catch(() => null);
+
+// Installed before the page's scripts: window.hollowVideoOffered is set should "Save as
+// video" ever be shown, for however short a while.
+function watchOffer() {
+  window.hollowVideoOffered = false;
+  const look = () => {
+    const save = document.getElementById('video-save');
+    if (save && save.getClientRects().length > 0) window.hollowVideoOffered = true;
+  };
+  document.addEventListener('DOMContentLoaded', () => {
+    look();
+    new MutationObserver(look).observe(document.body, {attributes: true, subtree: true, childList: true});
+  });
+}
 
 // A page of the chosen browser at URL, its console kept, the gap watcher installed before
 // the page's scripts on every load (an export starts on a reload); WITHOUT_CODECS takes
@@ -86,6 +101,7 @@ async function openPage(browser, url, {withoutCodecs = false} = {}) {
   });
   page.on('pageerror', (error) => page.errors.push(error.message));
   await page.evaluateOnNewDocument(watchGaps, kGapTickMs);
+  await page.evaluateOnNewDocument(watchOffer);
   if (withoutCodecs) await page.evaluateOnNewDocument(() => { delete window.VideoEncoder; });
   await page.goto(url);
   return page;
@@ -99,10 +115,11 @@ async function startExport(page) {
   return clicked;
 }
 
-// Follows an export until DONE(state) or the guard; resolves to what it saw: the last
-// state, the longest gap between timers, the progress values and panel texts on the way.
+// Follows a page until DONE(state) or the guard; resolves to what it saw: the last state,
+// the longest gap between timers, and on the way the progress values, whether the panel
+// said how far the video was, Cancel was shown, "Save as video" was.
 async function follow(page, done, limitMs = kExportLimitMs) {
-  const seen = {state: null, gap: 0, progress: new Set(), making: false, cancel: false};
+  const seen = {state: null, gap: 0, progress: new Set(), making: false, cancel: false, offered: false};
   const from = Date.now();
   for (;;) {
     const state = await exportState(page);
@@ -112,6 +129,7 @@ async function follow(page, done, limitMs = kExportLimitMs) {
       if (state.progress !== null) seen.progress.add(state.progress);
       seen.making = seen.making || /^Making the video: \d+ %$/.test(state.panel);
       seen.cancel = seen.cancel || state.cancel;
+      seen.offered = seen.offered || state.offered;
       if (done(state)) return seen;
     }
     if (Date.now() - from > limitMs) return seen;
@@ -206,10 +224,10 @@ try {
   for (const [how, stop] of stops) {
     const stopping = await openPage(browser, linkTo(server.url, wholeLife));
     await startExport(stopping);
-    const under = await follow(stopping, (seen) => ended(seen) || seen.progress >= kStopFromPercent);
+    const under = await follow(stopping, (state) => ended(state) || state.progress >= kStopFromPercent);
     const at = under.state ? under.state.progress : null;
     await stop(stopping);
-    const said = await follow(stopping, (seen) => /stopped/i.test(seen.notice || seen.panel), kStopLimitMs);
+    const said = await follow(stopping, (state) => /stopped/i.test(state.notice || state.panel), kStopLimitMs);
     await new Promise((resolve) => setTimeout(resolve, kAfterStopMs));
     const after = await exportState(stopping) || {};
     check(`${how} at ${at} % stops the export, the page says so, and nothing is offered`,
@@ -235,18 +253,18 @@ try {
   const flipped = Buffer.from(wholeLife);
   flipped[flipped.length >> 1] ^= 0x40;
   const unread = await openPage(browser, linkTo(server.url, flipped));
-  const unreadSeen = await follow(unread, (seen) => !!seen.notice || seen.save, kLoadLimitMs);
-  check('a link the reader refuses offers no video',
-        !!unreadSeen.state && !!unreadSeen.state.notice && !unreadSeen.state.save,
-        `"${unreadSeen.state ? unreadSeen.state.notice : ''}"`);
+  const unreadSeen = await follow(unread, (state) => !!state.notice, kLoadLimitMs);
+  check('a link the reader refuses offers no video, not even before its refusal',
+        !!unreadSeen.state && !!unreadSeen.state.notice && !unreadSeen.offered,
+        `"${unreadSeen.state ? unreadSeen.state.notice : ''}"${unreadSeen.offered ? '; "Save as video" was shown' : ''}`);
   await unread.close();
 
   // --- a browser without WebCodecs ------------------------------------------------------
   const without = await openPage(browser, linkTo(server.url, wholeLife), {withoutCodecs: true});
   await until('the life to play', () => without.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs).catch(() => {});
-  const unoffered = await follow(without, (seen) => seen.save, kNoOfferWatchMs);
+  const unoffered = await follow(without, (state) => state.offered, kNoOfferWatchMs);
   check('without WebCodecs the page plays the life and offers no video',
-        without.lines.includes('*** GAME BEGINS! ***') && !!unoffered.state && !unoffered.state.save,
+        without.lines.includes('*** GAME BEGINS! ***') && !!unoffered.state && !unoffered.offered,
         `"${unoffered.state ? unoffered.state.panel : ''}"`);
   await without.close();
 } finally {
