@@ -99,7 +99,11 @@ async function openPage(browser, url, {withoutCodecs = false} = {}) {
     page.lines.push(message.text());
     if (message.type() === 'error') page.errors.push(message.text());
   });
-  page.on('pageerror', (error) => page.errors.push(error.message));
+  page.thrown = [];
+  page.on('pageerror', (error) => {
+    page.errors.push(error.message);
+    page.thrown.push(error.message);
+  });
   await page.evaluateOnNewDocument(watchGaps, kGapTickMs);
   await page.evaluateOnNewDocument(watchOffer);
   if (withoutCodecs) await page.evaluateOnNewDocument(() => { delete window.VideoEncoder; });
@@ -115,9 +119,10 @@ async function startExport(page) {
   return clicked;
 }
 
-// Follows a page until DONE(state) or the guard; resolves to what it saw: the last state,
-// the longest gap between timers, and on the way the progress values, whether the panel
-// said how far the video was, Cancel was shown, "Save as video" was.
+// Follows a page until DONE(state), the guard, or an error thrown in the page (the game
+// stopped dead, which would otherwise be waited on to the guard); resolves to what it saw:
+// the last state, the longest gap between timers, and on the way the progress values,
+// whether the panel said how far the video was, Cancel was shown, "Save as video" was.
 async function follow(page, done, limitMs = kExportLimitMs) {
   const seen = {state: null, gap: 0, progress: new Set(), making: false, cancel: false, offered: false};
   const from = Date.now();
@@ -132,11 +137,13 @@ async function follow(page, done, limitMs = kExportLimitMs) {
       seen.offered = seen.offered || state.offered;
       if (done(state)) return seen;
     }
-    if (Date.now() - from > limitMs) return seen;
+    if (Date.now() - from > limitMs || page.thrown.length > 0) return seen;
     await new Promise((resolve) => setTimeout(resolve, kPollMs));
   }
 }
 const ended = (state) => !!state.file || !!state.notice;
+// What the page threw, for a check's detail.
+const thrownIn = (page) => page.thrown.length ? `; the page threw: ${page.thrown.join(' | ')}` : '';
 
 // The video's bytes, out of the page in base64 pieces.
 async function videoBytes(page, href) {
@@ -171,102 +178,123 @@ function desktopChecks(file, demo) {
   };
 }
 
+// Each part on its own: one that throws fails, and the rest go on.
+async function part(what, run) {
+  try {
+    await run();
+  } catch (error) {
+    check(`${what}: the part runs to its end`, false, error.stack);
+  }
+}
+
 const server = await serve(path.resolve(site));
 const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-video-'));
 const browser = await launch({downloads});
 const wholeLifePath = path.join(root, kWholeLife);
 const wholeLife = fs.readFileSync(wholeLifePath);
 try {
-  // --- the whole life made into a video -----------------------------------------------
-  const page = await openPage(browser, linkTo(server.url, wholeLife));
-  await until('"Save as video"', () => exportState(page).then((state) => state && state.save), kLoadLimitMs)
-    .catch(() => {});
-  const scales = await page.evaluate(() => {
-    const select = document.getElementById('video-scale');
-    return {values: [...select.options].map((option) => option.value), chosen: select.value};
+  // --- a browser without WebCodecs ---------------------------------------------------------
+  await part('a browser without WebCodecs', async () => {
+    const without = await openPage(browser, linkTo(server.url, wholeLife), {withoutCodecs: true});
+    await until('the life to play', () => without.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs).catch(() => {});
+    const unoffered = await follow(without, (state) => state.offered, kNoOfferWatchMs);
+    check('without WebCodecs the page plays the life and offers no video',
+          without.lines.includes('*** GAME BEGINS! ***') && !!unoffered.state && !unoffered.offered,
+          `"${unoffered.state ? unoffered.state.panel : ''}"`);
+    await without.close();
   });
-  check('a linked life offers "Save as video", at 1x to 4x, 2x chosen',
-        scales.values.join() === kScales.join() && scales.chosen === kDefaultScale,
-        `${scales.values.join(', ')}; ${scales.chosen} chosen`);
-  const clicked = await startExport(page);
-  const made = await follow(page, ended);
-  const wallMs = Date.now() - clicked;
-  const state = made.state || {};
-  check('while it works the page says how far it is, its progress bar moves and Cancel is shown',
-        made.making && made.progress.size >= 2 && made.cancel,
-        `progress ${[...made.progress].sort((a, b) => a - b).join(' ')}`);
-  check('the video is offered as life.webm, and the page says it is ready',
-        !!state.file && state.file.download === 'life.webm' && state.file.href.startsWith('blob:') &&
-        state.file.text === 'Save life.webm' && /^The video is ready: /.test(state.panel),
-        state.file ? `${state.file.download}, ${state.file.text}; "${state.panel}"` : `"${state.notice || state.panel}"`);
-  check(`the page answers its timers within ${kGapLimitMs} ms throughout`, made.gap < kGapLimitMs,
-        `longest gap between ${kGapTickMs} ms timers ${made.gap.toFixed(0)} ms`);
-  if (state.file) {
-    const video = await videoBytes(page, state.file.href);
-    fs.mkdirSync(outDir, {recursive: true});
-    const file = path.resolve(outDir, `page-video-${kBrowserName}.webm`);
-    fs.writeFileSync(file, video);
-    figure(`the whole life to video in ${(wallMs / 1000).toFixed(1)} s from the click, ` +
-           `${(video.length / kMiB).toFixed(2)} MiB at ${kDefaultScale}x; the longest gap between ` +
-           `${kGapTickMs} ms timers ${made.gap.toFixed(0)} ms`);
-    const checked = desktopChecks(file, wholeLifePath);
-    check('the page\'s video holds to its demo as the desktop\'s do (PageVideo.HoldsToItsDemo)',
-          checked.held, checked.said);
-  }
-  check('no console errors while the video was made', page.errors.length === 0, page.errors.join(' | '));
-  await page.close();
-
-  // --- stopped part way: by Escape, then by Cancel ----------------------------------------
-  const stops = [
-    ['Escape', (stopping) => stopping.keyboard.press('Escape')],
-    ['Cancel', (stopping) => stopping.click('#video-cancel')],
-  ];
-  for (const [how, stop] of stops) {
-    const stopping = await openPage(browser, linkTo(server.url, wholeLife));
-    await startExport(stopping);
-    const under = await follow(stopping, (state) => ended(state) || state.progress >= kStopFromPercent);
-    const at = under.state ? under.state.progress : null;
-    await stop(stopping);
-    const said = await follow(stopping, (state) => /stopped/i.test(state.notice || state.panel), kStopLimitMs);
-    await new Promise((resolve) => setTimeout(resolve, kAfterStopMs));
-    const after = await exportState(stopping) || {};
-    check(`${how} at ${at} % stops the export, the page says so, and nothing is offered`,
-          at >= kStopFromPercent && !!said.state && /stopped/i.test(said.state.notice || said.state.panel) &&
-          !said.state.file && !after.file && after.blobDownloads === 0,
-          `"${said.state ? said.state.notice || said.state.panel : ''}"; ${after.blobDownloads} blob downloads`);
-    await stopping.close();
-  }
-  check('no export downloaded anything unasked', fs.readdirSync(downloads).length === 0,
-        fs.readdirSync(downloads).join(', '));
-
-  // --- bad lives: out of step in the video, and refused before any playing --------------
-  const outOfStep = await openPage(browser, linkTo(server.url, fs.readFileSync(path.join(root, kOutOfStep))));
-  await startExport(outOfStep);
-  const refused = await follow(outOfStep, ended);
-  const refusal = refused.state || {};
-  check('a life that goes out of step is refused with the desktop\'s line, and no video offered',
-        new RegExp(`^${kFacts.programName}: ${kLinkedName} went out of step at \\d\\d:\\d\\d\\.\\d{3} \\(frame \\d+\\)`)
-          .test(refusal.notice || '') && !refusal.file && refusal.blobDownloads === 0,
-        `"${refusal.notice || refusal.panel}"`);
-  await outOfStep.close();
-
-  const flipped = Buffer.from(wholeLife);
-  flipped[flipped.length >> 1] ^= 0x40;
-  const unread = await openPage(browser, linkTo(server.url, flipped));
-  const unreadSeen = await follow(unread, (state) => !!state.notice, kLoadLimitMs);
-  check('a link the reader refuses offers no video, not even before its refusal',
-        !!unreadSeen.state && !!unreadSeen.state.notice && !unreadSeen.offered,
-        `"${unreadSeen.state ? unreadSeen.state.notice : ''}"${unreadSeen.offered ? '; "Save as video" was shown' : ''}`);
-  await unread.close();
-
-  // --- a browser without WebCodecs ------------------------------------------------------
-  const without = await openPage(browser, linkTo(server.url, wholeLife), {withoutCodecs: true});
-  await until('the life to play', () => without.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs).catch(() => {});
-  const unoffered = await follow(without, (state) => state.offered, kNoOfferWatchMs);
-  check('without WebCodecs the page plays the life and offers no video',
-        without.lines.includes('*** GAME BEGINS! ***') && !!unoffered.state && !unoffered.offered,
-        `"${unoffered.state ? unoffered.state.panel : ''}"`);
-  await without.close();
+  // --- a link the reader refuses -----------------------------------------------------------
+  await part('a link the reader refuses', async () => {
+    // Its CRC-32 fails: the reader refuses it before anything plays.
+    const flipped = Buffer.from(wholeLife);
+    flipped[flipped.length >> 1] ^= 0x40;
+    const unread = await openPage(browser, linkTo(server.url, flipped));
+    const unreadSeen = await follow(unread, (state) => !!state.notice, kLoadLimitMs);
+    check('a link the reader refuses offers no video, not even before its refusal',
+          !!unreadSeen.state && !!unreadSeen.state.notice && !unreadSeen.offered,
+          `"${unreadSeen.state ? unreadSeen.state.notice : ''}"${unreadSeen.offered ? '; "Save as video" was shown' : ''}`);
+    await unread.close();
+  });
+  // --- the whole life made into a video ----------------------------------------------------
+  await part('the whole life made into a video', async () => {
+    const page = await openPage(browser, linkTo(server.url, wholeLife));
+    await until('"Save as video"', () => exportState(page).then((state) => state && state.save), kLoadLimitMs)
+      .catch(() => {});
+    const scales = await page.evaluate(() => {
+      const select = document.getElementById('video-scale');
+      return {values: [...select.options].map((option) => option.value), chosen: select.value};
+    });
+    check('a linked life offers "Save as video", at 1x to 4x, 2x chosen',
+          scales.values.join() === kScales.join() && scales.chosen === kDefaultScale,
+          `${scales.values.join(', ')}; ${scales.chosen} chosen`);
+    const clicked = await startExport(page);
+    const made = await follow(page, ended);
+    const wallMs = Date.now() - clicked;
+    const state = made.state || {};
+    check('while it works the page says how far it is, its progress bar moves and Cancel is shown',
+          made.making && made.progress.size >= 2 && made.cancel,
+          `progress ${[...made.progress].sort((a, b) => a - b).join(' ')}`);
+    check('the video is offered as life.webm, and the page says it is ready',
+          !!state.file && state.file.download === 'life.webm' && state.file.href.startsWith('blob:') &&
+          state.file.text === 'Save life.webm' && /^The video is ready: /.test(state.panel),
+          (state.file ? `${state.file.download}, ${state.file.text}; "${state.panel}"` : `"${state.notice || state.panel}"`) +
+          thrownIn(page));
+    check(`the page answers its timers within ${kGapLimitMs} ms throughout`, made.gap < kGapLimitMs,
+          `longest gap between ${kGapTickMs} ms timers ${made.gap.toFixed(0)} ms`);
+    if (state.file) {
+      const video = await videoBytes(page, state.file.href);
+      fs.mkdirSync(outDir, {recursive: true});
+      const file = path.resolve(outDir, `page-video-${kBrowserName}.webm`);
+      fs.writeFileSync(file, video);
+      figure(`the whole life to video in ${(wallMs / 1000).toFixed(1)} s from the click, ` +
+             `${(video.length / kMiB).toFixed(2)} MiB at ${kDefaultScale}x; the longest gap between ` +
+             `${kGapTickMs} ms timers ${made.gap.toFixed(0)} ms`);
+      const checked = desktopChecks(file, wholeLifePath);
+      check('the page\'s video holds to its demo as the desktop\'s do (PageVideo.HoldsToItsDemo)',
+            checked.held, checked.said);
+    }
+    check('no console errors while the video was made', page.errors.length === 0, page.errors.join(' | '));
+    await page.close();
+  });
+  // --- stopped part way: by Escape, then by Cancel -----------------------------------------
+  await part('stopped exports', async () => {
+    const stops = [
+      ['Escape', (stopping) => stopping.keyboard.press('Escape')],
+      ['Cancel', (stopping) => stopping.click('#video-cancel')],
+    ];
+    for (const [how, stop] of stops) {
+      const stopping = await openPage(browser, linkTo(server.url, wholeLife));
+      await startExport(stopping);
+      const under = await follow(stopping, (state) => ended(state) || state.progress >= kStopFromPercent);
+      const at = under.state ? under.state.progress : null;
+      await stop(stopping);
+      const said = await follow(stopping, (state) => /stopped/i.test(state.notice || state.panel), kStopLimitMs);
+      await new Promise((resolve) => setTimeout(resolve, kAfterStopMs));
+      const after = await exportState(stopping) || {};
+      check(`${how} at ${at} % stops the export, the page says so, and nothing is offered`,
+            at >= kStopFromPercent && !!said.state && /stopped/i.test(said.state.notice || said.state.panel) &&
+            !said.state.file && !after.file && after.blobDownloads === 0,
+            `"${said.state ? said.state.notice || said.state.panel : ''}"; ${after.blobDownloads} blob downloads` +
+            thrownIn(stopping));
+      await stopping.close();
+    }
+    check('no export downloaded anything unasked', fs.readdirSync(downloads).length === 0,
+          fs.readdirSync(downloads).join(', '));
+  });
+  // --- a life that goes out of step in its video -------------------------------------------
+  await part('a life out of step', async () => {
+    // Out of step only at its end, where its score is not the one recorded: the whole
+    // video is made before the refusal, as the desktop's is.
+    const outOfStep = await openPage(browser, linkTo(server.url, fs.readFileSync(path.join(root, kOutOfStep))));
+    await startExport(outOfStep);
+    const refused = await follow(outOfStep, ended);
+    const refusal = refused.state || {};
+    check('a life that goes out of step is refused with the desktop\'s line, and no video offered',
+          new RegExp(`^${kFacts.programName}: ${kLinkedName} went out of step at \\d\\d:\\d\\d\\.\\d{3} \\(frame \\d+\\)`)
+            .test(refusal.notice || '') && !refusal.file && refusal.blobDownloads === 0,
+          `"${refusal.notice || refusal.panel}"${thrownIn(outOfStep)}`);
+    await outOfStep.close();
+  });
 } finally {
   await browser.close();
   await server.close();
