@@ -247,7 +247,7 @@ try {
       const file = path.resolve(outDir, `page-video-${kBrowserName}.webm`);
       fs.writeFileSync(file, video);
       figure(`the whole life to video in ${(wallMs / 1000).toFixed(1)} s from the click, ` +
-             `${(video.length / kMiB).toFixed(2)} MiB at ${kDefaultScale}x; the longest gap between ` +
+             `${video.length} bytes (${(video.length / kMiB).toFixed(2)} MiB) at ${kDefaultScale}x; the longest gap between ` +
              `${kGapTickMs} ms timers ${made.gap.toFixed(0)} ms`);
       const checked = desktopChecks(file, wholeLifePath);
       check('the page\'s video holds to its demo as the desktop\'s do (PageVideo.HoldsToItsDemo)',
