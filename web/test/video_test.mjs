@@ -31,6 +31,8 @@ const kDefaultScale = '2';  // the scale the desktop's checks hold a video at
 const kExportLimitMs = 15 * 60 * 1000;
 const kLoadLimitMs = 60000;
 const kStopLimitMs = 10000;
+// After an error thrown in the page, what the page shows is looked at this much longer.
+const kAfterThrownMs = 10000;
 // A stopped export is left this long to show whether anything is offered after all.
 const kAfterStopMs = 2000;
 // A page without WebCodecs is watched this long into its life for the button.
@@ -88,6 +90,19 @@ function watchOffer() {
   });
 }
 
+// Installed before the page's scripts: every blob the page makes a URL for, by its URL.
+// The page's Content-Security-Policy lets no fetch reach a blob: URL, so the video's bytes
+// are read from the blob behind the offered link.
+function keepBlobs() {
+  window.hollowBlobs = new Map();
+  const create = URL.createObjectURL;
+  URL.createObjectURL = function(object) {
+    const url = create.call(URL, object);
+    window.hollowBlobs.set(url, object);
+    return url;
+  };
+}
+
 // A page of the chosen browser at URL, its console kept, the gap watcher installed before
 // the page's scripts on every load (an export starts on a reload); WITHOUT_CODECS takes
 // WebCodecs away first.
@@ -106,6 +121,7 @@ async function openPage(browser, url, {withoutCodecs = false} = {}) {
   });
   await page.evaluateOnNewDocument(watchGaps, kGapTickMs);
   await page.evaluateOnNewDocument(watchOffer);
+  await page.evaluateOnNewDocument(keepBlobs);
   if (withoutCodecs) await page.evaluateOnNewDocument(() => { delete window.VideoEncoder; });
   await page.goto(url);
   return page;
@@ -119,13 +135,16 @@ async function startExport(page) {
   return clicked;
 }
 
-// Follows a page until DONE(state), the guard, or an error thrown in the page (the game
-// stopped dead, which would otherwise be waited on to the guard); resolves to what it saw:
+// Follows a page until DONE(state), the guard, or a while after an error thrown in the
+// page (the game stopped dead, which would otherwise be waited on to the guard, or its
+// exit thrown as it ends, the page's own end then shown); resolves to what it saw:
 // the last state, the longest gap between timers, and on the way the progress values,
 // whether the panel said how far the video was, Cancel was shown, "Save as video" was.
 async function follow(page, done, limitMs = kExportLimitMs) {
-  const seen = {state: null, gap: 0, progress: new Set(), making: false, cancel: false, offered: false};
+  const seen = {state: null, gap: 0, progress: new Set(), making: false, cancel: false, offered: false,
+                thrownAt: null};
   const from = Date.now();
+  const thrownBefore = page.thrown.length;
   for (;;) {
     const state = await exportState(page);
     if (state) {
@@ -137,7 +156,9 @@ async function follow(page, done, limitMs = kExportLimitMs) {
       seen.offered = seen.offered || state.offered;
       if (done(state)) return seen;
     }
-    if (Date.now() - from > limitMs || page.thrown.length > 0) return seen;
+    if (page.thrown.length > thrownBefore && seen.thrownAt === null) seen.thrownAt = Date.now();
+    if (Date.now() - from > limitMs) return seen;
+    if (seen.thrownAt !== null && Date.now() - seen.thrownAt > kAfterThrownMs) return seen;
     await new Promise((resolve) => setTimeout(resolve, kPollMs));
   }
 }
@@ -145,10 +166,10 @@ const ended = (state) => !!state.file || !!state.notice;
 // What the page threw, for a check's detail.
 const thrownIn = (page) => page.thrown.length ? `; the page threw: ${page.thrown.join(' | ')}` : '';
 
-// The video's bytes, out of the page in base64 pieces.
+// The bytes of the blob behind HREF, out of the page in base64 pieces.
 async function videoBytes(page, href) {
   const size = await page.evaluate(async (url) => {
-    window.hollowVideoBytes = new Uint8Array(await (await fetch(url)).arrayBuffer());
+    window.hollowVideoBytes = new Uint8Array(await window.hollowBlobs.get(url).arrayBuffer());
     return window.hollowVideoBytes.length;
   }, href);
   const pieces = [];
