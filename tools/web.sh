@@ -11,7 +11,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 HOLLOW_WEB_BUILD="$HOLLOW_ROOT/build-web"
 # Building: Debian's Emscripten (with its prebuilt system libraries), the Python
-# its tools run on, and zip for the portals' archive.
+# its tools run on, zip for the portals' archive, and npm (below) for the page's own
+# package (its video's muxer).
 HOLLOW_GROUPS[web]="emscripten python3 cmake make zip"
 # Testing and measuring: the browsers; npm (below) for the test driver's packages.
 HOLLOW_GROUPS[web-testing]="chromium firefox-esr"
@@ -21,7 +22,7 @@ HOLLOW_GROUPS[web-testing]="chromium firefox-esr"
 hollow_web_setup() {
   local packages
   packages="$(hollow_group_packages "$@")"
-  case " $* " in *" web-testing "*) command -v npm >/dev/null || packages="$packages npm" ;; esac
+  case " $* " in *" web "* | *" web-testing "*) command -v npm >/dev/null || packages="$packages npm" ;; esac
   # shellcheck disable=SC2086
   hollow_install_packages $packages
 }
@@ -50,8 +51,26 @@ hollow_web_configure() {
   grep -o 'The browser build is proven on Emscripten .*' "$log" >&2 || true
 }
 
+# hollow_web_npm_ci FOLDER LOCKED_DIR: LOCKED_DIR's package.json and lockfile in FOLDER,
+# their packages installed as the lockfile pins them, when they are not there already.
+hollow_web_npm_ci() {
+  local dir="$1" locked="$2"
+  mkdir -p "$dir"
+  if ! cmp -s "$locked/package-lock.json" "$dir/package-lock.json" || [ ! -d "$dir/node_modules" ]; then
+    cp "$locked/package.json" "$locked/package-lock.json" "$dir/"
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+# The page's own npm packages (the WebM muxer it writes videos with), as its lockfile
+# pins them, in build-web/page-node, where the site's build takes them from.
+hollow_web_page_modules() {
+  hollow_web_npm_ci "$HOLLOW_WEB_BUILD/page-node" "$HOLLOW_ROOT/web/page"
+}
+
 # hollow_web_build [extra cmake arguments...]: the site and its zip.
 hollow_web_build() {
+  hollow_web_page_modules
   hollow_web_configure "$@"
   cmake --build "$HOLLOW_WEB_BUILD" -j "$(nproc)"
   local zip="$HOLLOW_WEB_BUILD/hollow-orchard-web.zip"
@@ -62,12 +81,7 @@ hollow_web_build() {
 # The test driver's npm packages, as the lockfile pins them, in build-web/node.
 hollow_web_node_modules() {
   local dir="$HOLLOW_WEB_BUILD/node"
-  mkdir -p "$dir"
-  if ! cmp -s "$HOLLOW_ROOT/web/test/package-lock.json" "$dir/package-lock.json" ||
-     [ ! -d "$dir/node_modules/puppeteer-core" ]; then
-    cp "$HOLLOW_ROOT/web/test/package.json" "$HOLLOW_ROOT/web/test/package-lock.json" "$dir/"
-    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  fi
+  hollow_web_npm_ci "$dir" "$HOLLOW_ROOT/web/test"
   # The scripts sit beside their packages, where Node's module lookup finds them, with the
   # page's CRC-32 and the canvas hash they share with the pages.
   cp "$HOLLOW_ROOT"/web/test/*.mjs "$HOLLOW_ROOT/web/test/canvas_hash.js" "$HOLLOW_ROOT/web/page/crc32.js" "$dir/"

@@ -10,6 +10,25 @@ set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
   ${HOLLOW_WEB_DIR}/page/page.html ${HOLLOW_WEB_DIR}/page/crc32.js
   ${HOLLOW_WEB_DIR}/page/page_loader.js ${HOLLOW_WEB_DIR}/page/page_lives.js)
 
+# The page's --video: the browser's encoders (web/platform/game/video_encoders.js) and the
+# WebM muxer from npm, which tools/web.sh installs as web/page/package-lock.json pins it and
+# the site ships beside the game, with its licence.
+target_sources(hollow-orchard PRIVATE ${HOLLOW_WEB_DIR}/platform/game/page_video.cpp)
+target_include_directories(hollow-orchard PRIVATE ${HOLLOW_WEB_DIR}/platform/sdl)
+# Its calls that wait on the browser yield through Asyncify, named here for 3.1.6, which
+# knows only its own list (SDL_Delay is on it) and not a library's __async. A wait from
+# within the whole of a demo's run keeps more of the game's locals than Asyncify's 4 KiB
+# by default hold: the run's setting up, inlined, overran it and broke the wasm's memory.
+target_link_options(hollow-orchard PRIVATE
+  "SHELL:--js-library ${HOLLOW_WEB_DIR}/platform/game/video_encoders.js"
+  -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=[hollow_video_begin,hollow_video_picture,hollow_video_repeat,hollow_video_finish]")
+set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
+  ${HOLLOW_WEB_DIR}/platform/game/video_encoders.js)
+set(HOLLOW_WEB_PAGE_MODULES ${CMAKE_BINARY_DIR}/page-node/node_modules CACHE PATH
+  "The page's npm packages (bash tools/web.sh installs them)")
+set(muxer ${HOLLOW_WEB_PAGE_MODULES}/webm-muxer)
+
 # The pack's first line, which its writer (web/page/pack_assets.py) and its readers (the
 # page's loader and the tests, through the game's facts below) take from here.
 set(HOLLOW_PACK_FIRST_LINE "HOLLOW ORCHARD ASSETS 1")
@@ -59,7 +78,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
 # file, the game's facts its scripts read, what a home screen needs (web/page/site/), and
 # last the service worker listing all of them by their contents (web/page/site_files.py).
 set(site ${CMAKE_BINARY_DIR}/site)
-set(site_extras ${HOLLOW_WEB_DIR}/page/page.js ${HOLLOW_WEB_DIR}/page/page.css
+set(site_extras ${HOLLOW_WEB_DIR}/page/page.js ${HOLLOW_WEB_DIR}/page/page_video.js
+                ${HOLLOW_WEB_DIR}/page/page.css
                 ${HOLLOW_WEB_DIR}/page/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/page/site/icon.svg)
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
@@ -68,10 +88,13 @@ add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.js
           $<TARGET_FILE_DIR:hollow-orchard>/hollow-orchard.wasm ${CMAKE_BINARY_DIR}/assets.pack
           ${CMAKE_BINARY_DIR}/game_facts.js ${site_extras} ${site}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${muxer}/build/webm-muxer.js ${site}/webm-muxer.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${muxer}/LICENSE ${site}/webm-muxer.LICENSE.txt
   COMMAND Python3::Interpreter ${HOLLOW_WEB_DIR}/page/site_files.py ${site}
           ${HOLLOW_WEB_DIR}/page/site/service_worker.js
   DEPENDS hollow-orchard ${CMAKE_BINARY_DIR}/assets.pack ${CMAKE_BINARY_DIR}/game_facts.js
           ${CMAKE_BINARY_DIR}/test_facts.json ${site_extras}
+          ${muxer}/build/webm-muxer.js ${muxer}/LICENSE
           ${HOLLOW_WEB_DIR}/page/site_files.py ${HOLLOW_WEB_DIR}/page/site/service_worker.js
   VERBATIM)
 

@@ -54,6 +54,9 @@ class DemoPlayback : public Clock,
     bool readingsRanOut() const { return ranOut; }
     // The demo's game clock since its first reading.
     Uint32 elapsedMs() const { return predicted - firstReading; }
+    // The demo's frames, and the one playing now.
+    std::uint32_t frameCount() const { return demo.frames; }
+    std::uint32_t framePlaying() const { return frame; }
     bool stopAsked() const { return stopRequested; }  // Escape or the window's close
     // The longest recorded wait cut short since the last call, in ms, or 0: a frame
     // held longer than any play needs (a laptop asleep mid-life, a stranger's file).

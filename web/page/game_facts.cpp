@@ -4,8 +4,9 @@
 //   game_facts SITE_FILE TEST_FILE
 //
 // SITE_FILE is game_facts.js, a script of the site (hollowFacts: the program's name, the
-// window's size, the keys, a demo file's limit, the pack's first line); TEST_FILE is the
-// web tests' JSON (the same, and what only tests pin: the clock's marker corners).
+// window's size, the keys, a demo file's limit, a video's scale by default, the pack's
+// first line); TEST_FILE is the web tests' JSON (the same, and what only tests pin: the
+// clock's marker corners).
 // Built with the web build's compiler and run by its node at build time (web_targets.cmake).
 #include <cstdio>
 #include <string>
@@ -18,6 +19,7 @@
 #include "shell/launch_options.h"
 #include "shell/playfield.h"
 #include "support/clock_markers.h"
+#include "video/life_video.h"
 
 namespace {
 std::string quoted(const char* text) {
@@ -64,6 +66,7 @@ std::string pageFacts() {
            ",\n" + "  \"padButtons\": " + list(padButtonsMeaning(InputMeaning::Button)) + ",\n" +
            "  \"padQuitButtons\": " + list(padButtonsMeaning(InputMeaning::Quit)) + ",\n" +
            "  \"demoFileBytes\": " + std::to_string(demo_limits::kFileBytes) + ",\n" +
+           "  \"videoScale\": " + std::to_string(kDefaultVideoScale) + ",\n" +
            "  \"packFirstLine\": " + quoted(HOLLOW_PACK_FIRST_LINE);
 }
 

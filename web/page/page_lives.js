@@ -13,6 +13,7 @@
   var kLinkPrefix = '#life=';
   var kLinkedName = 'the linked life';
   var kDroppedName = 'the dropped file';
+  var kLifeName = 'your last life';
   var kDroppedKey = 'hollow-dropped-life';  // session storage: the dropped file's name and key
   var kLivesDatabase = 'hollow-orchard-lives';
   var kLivesStore = 'dropped';
@@ -91,11 +92,24 @@
         if (!buffer) throw new Error('it is no longer kept');
         return new Uint8Array(buffer);
       });
-      return {name: dropped.name, taken: taken};
+      return {name: dropped.name, taken: taken, video: dropped.video || 0};
     }
     if (location.hash.indexOf(kLinkPrefix) !== 0) return null;
     var bytes = fromBase64Url(location.hash.substring(kLinkPrefix.length));
-    return {name: kLinkedName, bytes: bytes, taken: Promise.resolve(bytes)};
+    return {name: kLinkedName, linked: true, bytes: bytes, taken: Promise.resolve(bytes), video: 0};
+  }
+
+  // BUFFER kept for the page's next load under NAME, which plays it, or makes it into a
+  // video at VIDEO's scale.
+  function keepForNextLoad(buffer, name, video) {
+    var key = Date.now() + '-' + Math.random();  // its time first: older keys sort first
+    return droppedStore('readwrite', function(store) {
+      store.delete(IDBKeyRange.upperBound(String(Date.now() - kDroppedKeptMs)));
+      return store.put(buffer, key);
+    }).then(function() {
+      sessionStorage.setItem(kDroppedKey, JSON.stringify({name: name, key: key, video: video || 0}));
+      location.href = plainAddress();
+    });
   }
 
   // A demo file from the player: kept for the page's next load, which plays it.
@@ -103,16 +117,15 @@
     if (!file) return;
     var name = /^[^/\\]+$/.test(file.name) && !/^\.\.?$/.test(file.name) ? file.name : kDroppedName;
     file.slice(0, kFileLimit + 1).arrayBuffer().then(function(buffer) {
-      var key = Date.now() + '-' + Math.random();  // its time first: older keys sort first
-      return droppedStore('readwrite', function(store) {
-        store.delete(IDBKeyRange.upperBound(String(Date.now() - kDroppedKeptMs)));
-        return store.put(buffer, key);
-      }).then(function() {
-        sessionStorage.setItem(kDroppedKey, JSON.stringify({name: name, key: key}));
-        location.href = plainAddress();
-      });
+      return keepForNextLoad(buffer, name, 0);
     }).catch(function(error) {
       refuse(kProgram + name + ' cannot be read (' + (error && error.message) + ')');
+    });
+  }
+  // The life as a video, made on the page's next load.
+  function saveAsVideo(bytes, name, scale) {
+    keepForNextLoad(bytes.slice().buffer, name, scale).catch(function(error) {
+      refuse(kProgram + name + ' cannot be kept for its video (' + (error && error.message) + ')');
     });
   }
   $('open-file').addEventListener('click', function() { $('life-file').click(); });
@@ -143,6 +156,7 @@
   Module['hollowLifeKept'] = function(bytes, highestScore) {
     kept = bytes;
     showKept(true);
+    hollowVideoPage.offer(function(scale) { saveAsVideo(kept, kLifeName, scale); });
     $('life-link').hidden = true;
     showPanel('Your last life: highest score ' + Math.round(highestScore) + '.');
   };
@@ -181,15 +195,30 @@
   var kPlayingText = 'A life kept by Hollow Orchard plays from its LIFE card. Sound starts after your ' +
                      'first press (a key, a tap or a click): browsers allow sound only then. Escape stops it.';
   showKept(false);
-  showPanel(kPlayingText);
+  showPanel(played.video ? 'Making the video' : kPlayingText);
   $('own-life').hidden = false;
   $('open-file').hidden = true;
-  if (played.name === kLinkedName && !played.bytes) {
+  if (played.linked && !played.bytes) {
     Module['noInitialRun'] = true;
     addEventListener('load', function() { refuse(kProgram + played.name + ' is not a Hollow Orchard demo'); });
     return;
   }
-  Module['arguments'] = ['--play', kLivesFolder + played.name];
+  var making = null;  // the video being made, when that is what this load does
+  if (played.video) {
+    hollowVideoPage.choose(played.video);
+    Module['arguments'] = hollowVideoPage.gameArguments(kLivesFolder + played.name, played.video);
+    making = hollowVideoPage.follow(function(text) { $('life-text').textContent = text; }, function() {
+      // As Escape: the game hears the player stop it.
+      stopped = true;
+      Module['hollowKey'](hollowFacts.quitKeys[0], true);
+      Module['hollowKey'](hollowFacts.quitKeys[0], false);
+    }, function(text) { $('life-text').textContent = text; });
+  } else {
+    Module['arguments'] = ['--play', kLivesFolder + played.name];
+    played.taken.then(function(bytes) {
+      hollowVideoPage.offer(function(scale) { saveAsVideo(bytes, played.name, scale); });
+    }, function() {});
+  }
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function() {
     addRunDependency('hollow-life');
@@ -242,9 +271,25 @@
   addEventListener('keydown', function(event) { if (hollowFacts.quitKeys.indexOf(event.keyCode) >= 0) stopped = true; }, true);
   Module['onExit'] = function(code) {
     Module['hollowFinding'](null);
-    if (code !== 0) {
+    var lastLine = lines[lines.length - 1];
+    if (making) {
+      if (making.end()) {
+        // The life itself is offered again beside its video.
+        played.taken.then(function(bytes) {
+          kept = bytes;
+          showKept(true);
+        }, function() {});
+        return;
+      }
+      if (stopped) {
+        Module['hollowNotice']('You stopped the video before its end: nothing was kept.', true);
+      } else {
+        Module['hollowNotice'](lastLine || (kProgram + played.name + ' could not be made into a video (exit code ' + code + ')'), true);
+      }
+    } else if (code !== 0) {
       // The last line says why: one said earlier (a frame held too long) only told.
-      Module['hollowNotice'](lines[lines.length - 1] || (kProgram + played.name + ' could not be played (exit code ' + code + ')'), true);
+      hollowVideoPage.offer(null);
+      Module['hollowNotice'](lastLine || (kProgram + played.name + ' could not be played (exit code ' + code + ')'), true);
     } else {
       Module['hollowNotice'](stopped ? 'You stopped this life before its end.' : 'This life has played to its end.', true);
     }

@@ -88,6 +88,10 @@ void deliverSoundEnds() {
         if (isChannel(channel) && playing[channel] != nullptr) finish(channel);
 }
 
+int pageSoundOf(const Mix_Chunk* chunk) {
+    return chunk != nullptr ? reinterpret_cast<const PageChunk*>(chunk)->sound : 0;
+}
+
 void silenceSounds() {
     for (int channel = 0; channel < MIX_CHANNELS; ++channel) {
         if (playing[channel] == nullptr) continue;
