@@ -254,7 +254,7 @@ try {
     const state = made.state || {};
     check('while it works the page says how far it is, its progress bar moves and Cancel is shown',
           made.making && made.progress.size >= 2 && made.cancel,
-          `progress ${[...made.progress].sort((a, b) => a - b).join(' ')}`);
+          `${made.progress.size} values of progress, from ${Math.min(...made.progress)} to ${Math.max(...made.progress)}`);
     check('the video is offered as life.webm, and the page says it is ready',
           !!state.file && state.file.download === 'life.webm' && state.file.href.startsWith('blob:') &&
           state.file.text === 'Save life.webm' && /^The video is ready: /.test(state.panel),
