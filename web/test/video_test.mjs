@@ -136,8 +136,8 @@ async function startExport(page) {
 }
 
 // Follows a page until DONE(state), the guard, or a while after an error thrown in the
-// page (the game stopped dead, which would otherwise be waited on to the guard, or its
-// exit thrown as it ends, the page's own end then shown); resolves to what it saw:
+// page (the game stopped dead, which would otherwise be waited on to the guard; what the
+// page shows after it is still looked at); resolves to what it saw:
 // the last state, the longest gap between timers, and on the way the progress values,
 // whether the panel said how far the video was, Cancel was shown, "Save as video" was.
 async function follow(page, done, limitMs = kExportLimitMs) {
