@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "demo/demo_capture.h"
@@ -16,12 +15,12 @@
 #include "shell/playfield.h"
 #include "video/opus_stream.h"
 #include "video/sound_mix.h"
+#include "video/video_follower.h"
 #include "video/video_pictures.h"
 #include "video/vp9_stream.h"
 #include "video/webm_file.h"
 
 namespace {
-constexpr int kStatusNotWritten = 1;
 // The encoder's threads: the processors this run may use, to a point past which VP9's
 // tiles at this size give no more.
 constexpr int kMostEncoderThreads = 8;
@@ -52,41 +51,22 @@ class PicturesToVp9 : public VideoPictures {
     std::string encoderProblem() const override { return stream.problem(); }
 };
 
-// Follows a checked playback: its pictures and sounds taken, the file written at its end.
-class VideoFollower : public PlaybackFollower {
+// The desktop's video: VP9 and Opus written as a WebM, aside and renamed.
+class VideoToFile : public VideoFollower {
   public:
-    VideoFollower(std::string to, int scale) : path(std::move(to)), pictures(scale) {}
+    VideoToFile(std::string path, int scale) : VideoFollower(std::move(path), pictures), pictures(scale) {}
 
-    bool begin(DemoPlayback& playback) override {
-        if (!pictures.stream.ready()) {
-            say("the video cannot be made (" + pictures.stream.problem() + ")");
-            return false;
-        }
-        capture = std::make_unique<DemoCapture>(
-            gamePlatform(), [&playback] { return playback.elapsedMs(); }, pictures);
-        capture->install();
-        return true;
+  private:
+    bool open(const DemoPlayback&) override {
+        if (pictures.stream.ready()) return true;
+        say("the video cannot be made (" + pictures.stream.problem() + ")");
+        return false;
     }
 
-    bool failed() const override { return capture != nullptr && capture->failed(); }
-
-    int end(bool whole) override {
-        capture->uninstall();
-        if (capture->failed()) {
-            say("could not encode " + path + " (" + pictures.problem() + ")");
-            return kStatusNotWritten;
-        }
-        if (!whole) return kStatusNotWritten;
-        if (!pictures.stream.finish()) {
-            say("could not encode " + path + " (" + pictures.stream.problem() + ")");
-            return kStatusNotWritten;
-        }
-        const std::uint32_t lengthMs = pictures.lengthMs();
-        const OpusTrack sound = encodeOpus(mixSounds(capture->sounds(), lengthMs));
-        if (!sound.problem.empty()) {
-            say("could not encode " + path + " (" + sound.problem + ")");
-            return kStatusNotWritten;
-        }
+    bool write(const std::vector<SoundNote>& sounds, Uint32 lengthMs) override {
+        if (!pictures.stream.finish()) return notEncoded(pictures.stream.problem());
+        const OpusTrack sound = encodeOpus(mixSounds(sounds, lengthMs));
+        if (!sound.problem.empty()) return notEncoded(sound.problem);
         WebmContents contents;
         contents.width = pictures.planes().width();
         contents.height = pictures.planes().height();
@@ -94,26 +74,21 @@ class VideoFollower : public PlaybackFollower {
         contents.audio = &sound;
         contents.durationMs = lengthMs;
         std::string line;
-        if (!writeFileAside(path, webmBytes(contents), &line)) {
-            std::fprintf(stderr, "%s\n", line.c_str());
-            return kStatusNotWritten;
-        }
-        sayVideoMade(path, capture->picturesTaken(), lengthMs, capture->sounds().size());
-        return 0;
+        if (writeFileAside(name, webmBytes(contents), &line)) return true;
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return false;
     }
 
-  private:
-    void say(const std::string& what) const {
-        std::fprintf(stderr, "%s: %s\n", kProgramName, what.c_str());
+    bool notEncoded(const std::string& why) const {
+        say("could not encode " + name + " (" + why + ")");
+        return false;
     }
 
-    std::string path;
     PicturesToVp9 pictures;
-    std::unique_ptr<DemoCapture> capture;
 };
 }  // namespace
 
 int runVideo(const std::string& demoPath, const std::string& videoPath, int scale) {
-    VideoFollower follower(videoPath, scale);
+    VideoToFile follower(videoPath, scale);
     return runDemo(demoPath, DemoView::Check, &follower);
 }

@@ -1,6 +1,5 @@
 #include "video/video_pictures.h"
 
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -37,10 +36,4 @@ Uint32 VideoPictures::lengthMs() const {
 bool VideoPictures::refuse(std::string why) {
     refused = std::move(why);
     return false;
-}
-
-void sayVideoMade(const std::string& name, std::uint32_t frames, Uint32 lengthMs,
-                  std::size_t sounds) {
-    std::printf("%s: %u frames, %u.%03u s, %zu sounds\n", name.c_str(), frames,
-                lengthMs / kMsPerSecond, lengthMs % kMsPerSecond, sounds);
 }

@@ -47,6 +47,3 @@ class VideoPictures : public PictureSink {
     std::string refused;      // what a stranger's demo asked beyond a video's bounds
 };
 
-// What a made video says on standard output: its file, frames, length and sounds.
-void sayVideoMade(const std::string& name, std::uint32_t frames, Uint32 lengthMs,
-                  std::size_t sounds);

@@ -2,16 +2,16 @@
 // to the browser's encoders (web/platform/game/video_encoders.js), which write the WebM in
 // the page's memory and offer it to the player. The page names the file; the path given
 // is the name it is offered under.
-#include <cstdio>
-#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SDL_mixer.h"
 #include "demo/demo_capture.h"
 #include "demo/demo_playback.h"
 #include "demo/demo_runs.h"
-#include "shell/launch_options.h"
 #include "video/life_video.h"
+#include "video/video_follower.h"
 #include "video/video_pictures.h"
 #include "web_sdl.h"
 
@@ -34,7 +34,6 @@ void hollow_video_drop();
 }
 
 namespace {
-constexpr int kStatusNotWritten = 1;
 constexpr int kEncoderFailed = -1;
 constexpr int kLongestProblem = 512;
 
@@ -70,56 +69,38 @@ class PicturesToPage : public VideoPictures {
     std::size_t held = 0;
 };
 
-void say(const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, what.c_str());
-}
-
-class PageVideoFollower : public PlaybackFollower {
+// The page's video: the browser's encoders write it in the page's memory and offer it.
+class VideoToPage : public VideoFollower {
   public:
-    PageVideoFollower(std::string named, int scale) : name(std::move(named)), pictures(scale) {}
+    VideoToPage(std::string named, int scale) : VideoFollower(std::move(named), pictures), pictures(scale) {}
 
-    bool begin(DemoPlayback& playback) override {
+  private:
+    bool open(const DemoPlayback& playback) override {
         if (hollow_video_begin(pictures.planes().width(), pictures.planes().height(),
                                static_cast<int>(playback.frameCount())) == 0) {
             say("the video cannot be made (this browser has no VP9 or VP8 and Opus encoder)");
             return false;
         }
         pictures.playback = &playback;
-        capture = std::make_unique<DemoCapture>(
-            gamePlatform(), [&playback] { return playback.elapsedMs(); }, pictures);
-        capture->install();
         return true;
     }
 
-    bool failed() const override { return capture != nullptr && capture->failed(); }
-
-    int end(bool whole) override {
-        capture->uninstall();
-        if (capture->failed()) say("could not encode " + name + " (" + pictures.problem() + ")");
-        if (capture->failed() || !whole) {
-            hollow_video_drop();
-            return kStatusNotWritten;
-        }
-        for (const SoundNote& note : capture->sounds())
+    bool write(const std::vector<SoundNote>& sounds, Uint32 lengthMs) override {
+        for (const SoundNote& note : sounds)
             hollow_video_sound(note.startMs, note.stopMs, web_sdl::pageSoundOf(note.chunk),
                                note.looping ? 1 : 0, note.chunk->volume);
-        const Uint32 lengthMs = pictures.lengthMs();
-        if (hollow_video_finish(lengthMs, name.c_str()) == 0) {
-            say("could not encode " + name + " (" + pageProblem() + ")");
-            return kStatusNotWritten;
-        }
-        sayVideoMade(name, capture->picturesTaken(), lengthMs, capture->sounds().size());
-        return 0;
+        if (hollow_video_finish(lengthMs, name.c_str()) != 0) return true;
+        say("could not encode " + name + " (" + pageProblem() + ")");
+        return false;
     }
 
-  private:
-    std::string name;
+    void drop() override { hollow_video_drop(); }
+
     PicturesToPage pictures;
-    std::unique_ptr<DemoCapture> capture;
 };
 }  // namespace
 
 int runVideo(const std::string& demoPath, const std::string& videoName, int scale) {
-    PageVideoFollower follower(videoName, scale);
+    VideoToPage follower(videoName, scale);
     return runDemo(demoPath, DemoView::Check, &follower);
 }
