@@ -1,13 +1,14 @@
-// A demo made into a video by the real binary, read back with Debian's ffprobe and
-// ffmpeg and held to the demo as --check plays it (tests/video/video_reference.cpp):
-// every frame at its time, the pictures, the length, the sounds' onsets; and an export
-// stopped part way leaves nothing behind.
+// A demo made into a video by the real binary, or by the page, read back with Debian's
+// ffprobe and ffmpeg and held to the demo as --check plays it
+// (tests/video/video_reference.cpp): every frame at its time, the pictures, the length,
+// the sounds' onsets; and an export stopped part way leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,110 @@ double energy(const std::vector<std::int16_t>& samples, long fromMs, long ms) {
     return sum;
 }
 
+// A folder of the game's own for the while it is needed: video_reference plays the demo
+// with the game's assets.
+struct ScratchDir {
+    ScratchDir() : dir(makeGameDir({})) {}
+    ~ScratchDir() { fs::remove_all(dir); }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string dir;
+};
+
+// VIDEO, made from DEMO anywhere (the binary's --video, the page), held to the demo as
+// --check plays it: every frame at its own time, the length, the sampled pictures at 2x
+// and the sounds' onsets.
+void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath) {
+    const ScratchDir scratch;
+
+    // The reference: the frames' times and the sounds' starts, and the sampled pictures.
+    int status = 0;
+    const std::string reference = scratch.dir + "/reference";
+    fs::create_directories(reference);
+    const std::string framesText = commandOutput(
+        std::string("cd '") + scratch.dir + "' && '" HOLLOW_VIDEO_REFERENCE "' '" + demoPath +
+            "' reference >/dev/null 2>&1 && cut -d' ' -f2 reference/frames",
+        &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<long> framesMs = numbersIn(framesText, 1);
+    ASSERT_GT(framesMs.size(), 1u);
+    std::string sampled;
+    std::vector<long> samples;
+    for (int i = 0; i < kSampledFrames; ++i) {
+        samples.push_back(static_cast<long>(framesMs.size() - 1) * i / (kSampledFrames - 1));
+        sampled += " " + std::to_string(samples.back());
+    }
+    commandOutput(std::string("cd '") + scratch.dir + "' && '" HOLLOW_VIDEO_REFERENCE "' '" +
+                      demoPath + "' reference" + sampled + " >/dev/null 2>&1",
+                  &status);
+    ASSERT_EQ(status, 0);
+
+    // Every frame, at its own time.
+    const std::vector<long> videoMs = numbersIn(
+        commandOutput("ffprobe -v error -select_streams v -show_entries frame=pts_time -of "
+                      "default=nw=1:nk=1 '" +
+                          video + "'",
+                      &status),
+        kMsPerSecond);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(videoMs.size(), framesMs.size());
+    for (std::size_t i = 0; i < framesMs.size(); ++i)
+        ASSERT_EQ(videoMs[i], framesMs[i]) << "frame " << i;
+
+    // As long as the life: to the last frame's end, within a frame.
+    const std::vector<long> durationMs =
+        numbersIn(commandOutput("ffprobe -v error -show_entries format=duration -of "
+                                "default=nw=1:nk=1 '" +
+                                    video + "'",
+                                &status),
+                  kMsPerSecond);
+    ASSERT_EQ(durationMs.size(), 1u);
+    EXPECT_LE(std::labs(durationMs[0] - (framesMs.back() + static_cast<long>(kFrameMs))),
+              static_cast<long>(kFrameMs));
+
+    // The sampled pictures, decoded, against the game's.
+    std::string select;
+    for (long frame : samples)
+        select +=
+            (select.empty() ? "" : "+") + std::string("eq(n\\,") + std::to_string(frame) + ")";
+    const std::string decoded =
+        commandOutput("ffmpeg -v error -i '" + video + "' -vf \"select='" + select +
+                          "'\" -vsync 0 -f rawvideo -pix_fmt rgb24 -",
+                      &status);
+    ASSERT_EQ(status, 0);
+    const std::size_t frameBytes = static_cast<std::size_t>(kWidth) * kScale * kHeight * kScale * 3;
+    ASSERT_EQ(decoded.size(), frameBytes * samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double measured =
+            psnr(decoded.substr(i * frameBytes, frameBytes),
+                 ppmPixels(reference + "/frame-" + std::to_string(samples[i]) + ".ppm"));
+        EXPECT_GE(measured, kLeastPsnr) << "frame " << samples[i];
+    }
+
+    // Each sound the game started is heard starting then: an energy rise near it.
+    const std::string pcm = commandOutput(
+        "ffmpeg -v error -i '" + video + "' -map 0:a -ac 1 -ar 48000 -f s16le -", &status);
+    ASSERT_EQ(status, 0);
+    std::vector<std::int16_t> heard(pcm.size() / 2);
+    std::memcpy(heard.data(), pcm.data(), heard.size() * 2);
+    const std::vector<long> startsMs =
+        numbersIn(commandOutput("cat '" + reference + "/sounds'", &status), 1);
+    ASSERT_FALSE(startsMs.empty());
+    std::size_t rising = 0;
+    for (long start : startsMs) {
+        bool rose = false;
+        for (long at = start - kOnsetWithinMs; at <= start + kOnsetWithinMs && !rose; ++at)
+            rose = energy(heard, at, kRiseMs) * kBeforeMs >
+                   kRise * kRiseMs * (energy(heard, at - kBeforeMs, kBeforeMs) + 1);
+        if (rose) ++rising;
+    }
+    // A start on top of a louder sound shows no rise of its own, so not every one
+    // does; the sounds 30 ms late or early leave a third or less rising near their
+    // starts, the life's own two thirds.
+    EXPECT_GE(static_cast<double>(rising), kLeastRisingShare * static_cast<double>(startsMs.size()))
+        << rising << " of " << startsMs.size();
+}
+
 class LifeVideo : public testing::Test {
   protected:
     void SetUp() override { dir = makeGameDir({}); }
@@ -128,96 +233,20 @@ TEST_F(LifeVideo, EveryFrameAtItsTimeWithItsPictureAndItsSounds) {
             runGameProcess(dir, kHeadless, kVideoLimitMs, {"--video", demo(life), "life.webm"});
         ASSERT_EQ(made.exitCode, 0) << made.output;
         EXPECT_NE(made.output.find("checkpoints held"), std::string::npos) << made.output;
-
-        // The reference: the frames' times and the sounds' starts, and the sampled pictures.
-        int status = 0;
-        const std::string reference = dir + "/reference";
-        fs::create_directories(reference);
-        const std::string framesText = commandOutput(
-            std::string("cd '") + dir + "' && '" HOLLOW_VIDEO_REFERENCE "' '" + demo(life) +
-                "' reference >/dev/null 2>&1 && cut -d' ' -f2 reference/frames",
-            &status);
-        ASSERT_EQ(status, 0);
-        const std::vector<long> framesMs = numbersIn(framesText, 1);
-        ASSERT_GT(framesMs.size(), 1u);
-        std::string sampled;
-        std::vector<long> samples;
-        for (int i = 0; i < kSampledFrames; ++i) {
-            samples.push_back(static_cast<long>(framesMs.size() - 1) * i / (kSampledFrames - 1));
-            sampled += " " + std::to_string(samples.back());
-        }
-        commandOutput(std::string("cd '") + dir + "' && '" HOLLOW_VIDEO_REFERENCE "' '" +
-                          demo(life) + "' reference" + sampled + " >/dev/null 2>&1",
-                      &status);
-        ASSERT_EQ(status, 0);
-
-        // Every frame, at its own time.
-        const std::vector<long> videoMs = numbersIn(
-            commandOutput("ffprobe -v error -select_streams v -show_entries frame=pts_time -of "
-                          "default=nw=1:nk=1 '" +
-                              video + "'",
-                          &status),
-            kMsPerSecond);
-        ASSERT_EQ(status, 0);
-        ASSERT_EQ(videoMs.size(), framesMs.size());
-        for (std::size_t i = 0; i < framesMs.size(); ++i)
-            ASSERT_EQ(videoMs[i], framesMs[i]) << "frame " << i;
-
-        // As long as the life: to the last frame's end, within a frame.
-        const std::vector<long> durationMs =
-            numbersIn(commandOutput("ffprobe -v error -show_entries format=duration -of "
-                                    "default=nw=1:nk=1 '" +
-                                        video + "'",
-                                    &status),
-                      kMsPerSecond);
-        ASSERT_EQ(durationMs.size(), 1u);
-        EXPECT_LE(std::labs(durationMs[0] - (framesMs.back() + static_cast<long>(kFrameMs))),
-                  static_cast<long>(kFrameMs));
-
-        // The sampled pictures, decoded, against the game's.
-        std::string select;
-        for (long frame : samples)
-            select +=
-                (select.empty() ? "" : "+") + std::string("eq(n\\,") + std::to_string(frame) + ")";
-        const std::string decoded =
-            commandOutput("ffmpeg -v error -i '" + video + "' -vf \"select='" + select +
-                              "'\" -vsync 0 -f rawvideo -pix_fmt rgb24 -",
-                          &status);
-        ASSERT_EQ(status, 0);
-        const std::size_t frameBytes =
-            static_cast<std::size_t>(kWidth) * kScale * kHeight * kScale * 3;
-        ASSERT_EQ(decoded.size(), frameBytes * samples.size());
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const double measured =
-                psnr(decoded.substr(i * frameBytes, frameBytes),
-                     ppmPixels(reference + "/frame-" + std::to_string(samples[i]) + ".ppm"));
-            EXPECT_GE(measured, kLeastPsnr) << "frame " << samples[i];
-        }
-
-        // Each sound the game started is heard starting then: an energy rise near it.
-        const std::string pcm = commandOutput(
-            "ffmpeg -v error -i '" + video + "' -map 0:a -ac 1 -ar 48000 -f s16le -", &status);
-        ASSERT_EQ(status, 0);
-        std::vector<std::int16_t> heard(pcm.size() / 2);
-        std::memcpy(heard.data(), pcm.data(), heard.size() * 2);
-        const std::vector<long> startsMs =
-            numbersIn(commandOutput("cat '" + reference + "/sounds'", &status), 1);
-        ASSERT_FALSE(startsMs.empty());
-        std::size_t rising = 0;
-        for (long start : startsMs) {
-            bool rose = false;
-            for (long at = start - kOnsetWithinMs; at <= start + kOnsetWithinMs && !rose; ++at)
-                rose = energy(heard, at, kRiseMs) * kBeforeMs >
-                       kRise * kRiseMs * (energy(heard, at - kBeforeMs, kBeforeMs) + 1);
-            if (rose) ++rising;
-        }
-        // A start on top of a louder sound shows no rise of its own, so not every one
-        // does; the sounds 30 ms late or early leave a third or less rising near their
-        // starts, the life's own two thirds.
-        EXPECT_GE(static_cast<double>(rising),
-                  kLeastRisingShare * static_cast<double>(startsMs.size()))
-            << rising << " of " << startsMs.size();
+        ASSERT_NO_FATAL_FAILURE(expectHoldsToItsDemo(video, demo(life)));
     }
+}
+
+// A video made elsewhere, held to the same: the page's, which web/test/video_test.mjs
+// downloads and names here.
+TEST(PageVideo, HoldsToItsDemo) {
+    const char* video = std::getenv("HOLLOW_VIDEO_TO_CHECK");
+    const char* demoPath = std::getenv("HOLLOW_VIDEO_DEMO");
+    if (video == nullptr || demoPath == nullptr)
+        GTEST_SKIP() << "checks the page's videos, given HOLLOW_VIDEO_TO_CHECK (the .webm) and "
+                        "HOLLOW_VIDEO_DEMO (its demo) by tools/test.d/40-web.sh";
+    ASSERT_TRUE(fs::is_regular_file(video)) << video;
+    expectHoldsToItsDemo(video, fs::absolute(demoPath).string());
 }
 
 TEST_F(LifeVideo, AStoppedExportLeavesNothingBehind) {

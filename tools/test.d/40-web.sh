@@ -9,7 +9,10 @@
 # kept as demos both ways (a life played in the page holds in the desktop's --check, a
 # desktop life plays in the page, links, files and the desktop's refusals, strangers'
 # demos: a file of deflated zeros, a LIFE card a million frames in; a whole life lived in
-# real time holds in --check too); another Emscripten named as unproven.
+# real time holds in --check too); a life saved as a video by the page, which holds to its
+# demo in the desktop's video checks while the page answers throughout, Escape and Cancel
+# stopping one with nothing offered, a bad life refused, no offer without WebCodecs;
+# another Emscripten named as unproven.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
@@ -20,7 +23,8 @@ hollow_web_build -DHOLLOW_WEB_TESTS=ON >/dev/null
 desktop="$HOLLOW_ROOT/build-tests"
 traces="$HOLLOW_WEB_BUILD/traces"
 hollow_configure "$desktop" -DHOLLOW_TESTS=ON
-cmake --build "$desktop" -j "$(nproc)" --target frame_trace demo_tool hollow-orchard >/dev/null
+cmake --build "$desktop" -j "$(nproc)" --target frame_trace demo_tool hollow-orchard video_tests video_reference \
+  >/dev/null
 mkdir -p "$traces"
 for replay in "$HOLLOW_ROOT"/tests/recordings/replays/*.replay; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop/tests/frame_trace" "$replay" \
@@ -89,12 +93,15 @@ finish_runs() {
 node "$node_dir/sleep_test.mjs" "$HOLLOW_ROOT/web/platform/sdl/sleep.js" || failed=1
 # Whole lives on the real clock are minutes of mostly waiting (a life lived in real time in
 # each browser; lives kept as demos, which in Firefox, with no virtual time, play their three
-# lives in real time side by side): they run beside the rest, which their waits on the
-# game's own pictures allow, and their lines follow the rest's.
+# lives in real time side by side; two lives made into videos by the page, the first checked
+# by the desktop's video tests): they run beside the rest, which their waits on the game's
+# own pictures allow, and their lines follow the rest's.
 start_in_browsers real_life_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" "$desktop/src/hollow-orchard"
 start_in_browsers lives_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \
   "$desktop/src/hollow-orchard" "$HOLLOW_ROOT/tests/recordings/demos/whole-life.demo" "$traces/demo-whole-life.txt" \
   "$desktop/tests/demo_tool"
+start_in_browsers video_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" "$desktop/tests/video_tests" \
+  "$HOLLOW_WEB_BUILD/videos"
 beside=("${running[@]}")
 running=()
 start_in_browsers page_test.mjs "$HOLLOW_WEB_BUILD/site"
