@@ -212,3 +212,20 @@ export async function until(what, check, limitMs) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
+
+// PAGE's console kept: every line as page.lines, the errors it logged and the exceptions the
+// page threw as page.errors, and those thrown alone as page.thrown.
+export function keepConsole(page) {
+  page.lines = [];
+  page.errors = [];
+  page.thrown = [];
+  page.on('console', (message) => {
+    page.lines.push(message.text());
+    if (message.type() === 'error') page.errors.push(message.text());
+  });
+  page.on('pageerror', (error) => {
+    page.errors.push(error.message);
+    page.thrown.push(error.message);
+  });
+  return page;
+}

@@ -30,7 +30,7 @@ import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {kBrowser, kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
+import {kBrowser, kBrowserName, keepConsole, launch, scriptArgs, serve, until} from './browser.mjs';
 import {kFacts} from './game_facts.mjs';
 import {bornFromLoad, tap} from './game_pictures.mjs';
 import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchGaps,
@@ -87,14 +87,7 @@ function desktopRefusal(name, bytes) {
 
 // A page whose console lines are kept, on virtual time from its first script on.
 async function openPage(browser, url, {beforeLoad = null, beforeLoadArgs = [], virtual = true} = {}) {
-  const page = await browser.newPage();
-  page.lines = [];
-  page.errors = [];
-  page.on('console', (message) => {
-    page.lines.push(message.text());
-    if (message.type() === 'error') page.errors.push(message.text());
-  });
-  page.on('pageerror', (error) => page.errors.push(error.message));
+  const page = keepConsole(await browser.newPage());
   if (beforeLoad) {
     await page.evaluateOnNewDocument(kCanvasHash);
     await page.evaluateOnNewDocument(beforeLoad, ...beforeLoadArgs);

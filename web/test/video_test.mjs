@@ -16,7 +16,7 @@ import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
+import {kBrowserName, keepConsole, launch, scriptArgs, serve, until} from './browser.mjs';
 import {kFacts} from './game_facts.mjs';
 import {watchGaps} from './hostile_demos.mjs';
 
@@ -107,18 +107,7 @@ function keepBlobs() {
 // the page's scripts on every load (an export starts on a reload); WITHOUT_CODECS takes
 // WebCodecs away first.
 async function openPage(browser, url, {withoutCodecs = false} = {}) {
-  const page = await browser.newPage();
-  page.lines = [];
-  page.errors = [];
-  page.on('console', (message) => {
-    page.lines.push(message.text());
-    if (message.type() === 'error') page.errors.push(message.text());
-  });
-  page.thrown = [];
-  page.on('pageerror', (error) => {
-    page.errors.push(error.message);
-    page.thrown.push(error.message);
-  });
+  const page = keepConsole(await browser.newPage());
   await page.evaluateOnNewDocument(watchGaps, kGapTickMs);
   await page.evaluateOnNewDocument(watchOffer);
   await page.evaluateOnNewDocument(keepBlobs);
