@@ -84,23 +84,24 @@ std::string header() {
     return out;
 }
 
+// A track entry's first elements: its number (its UID too), its type, no lacing, its codec.
+std::string trackBegun(std::uint64_t number, std::uint64_t type, const char* codec) {
+    std::string track;
+    putUnsigned(track, id::kTrackNumber, number);
+    putUnsigned(track, id::kTrackUid, number);
+    putUnsigned(track, id::kTrackType, type);
+    putUnsigned(track, id::kFlagLacing, 0);
+    putElement(track, id::kCodecId, codec);
+    return track;
+}
+
 std::string tracks(const WebmContents& contents) {
-    std::string video;
-    putUnsigned(video, id::kTrackNumber, kVideoTrack);
-    putUnsigned(video, id::kTrackUid, kVideoTrack);
-    putUnsigned(video, id::kTrackType, kVideoType);
-    putUnsigned(video, id::kFlagLacing, 0);
-    putElement(video, id::kCodecId, "V_VP9");
+    std::string video = trackBegun(kVideoTrack, kVideoType, "V_VP9");
     std::string size;
     putUnsigned(size, id::kPixelWidth, static_cast<std::uint64_t>(contents.width));
     putUnsigned(size, id::kPixelHeight, static_cast<std::uint64_t>(contents.height));
     putElement(video, id::kVideo, size);
-    std::string audio;
-    putUnsigned(audio, id::kTrackNumber, kAudioTrack);
-    putUnsigned(audio, id::kTrackUid, kAudioTrack);
-    putUnsigned(audio, id::kTrackType, kAudioType);
-    putUnsigned(audio, id::kFlagLacing, 0);
-    putElement(audio, id::kCodecId, "A_OPUS");
+    std::string audio = trackBegun(kAudioTrack, kAudioType, "A_OPUS");
     putElement(audio, id::kCodecPrivate, contents.audio->header);
     putUnsigned(audio, id::kCodecDelay, contents.audio->delayUs * kNsPerUs);
     putUnsigned(audio, id::kSeekPreRoll, kOpusPreRollNs);
