@@ -10,14 +10,12 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
+import {watchGaps} from './hostile_demos.mjs';
 
 const [site, ...demos] = scriptArgs();
 const kLimitMs = 20 * 60 * 1000;
 const kTickMs = 10;
 const kMegabyte = 1e6;
-
-const base64Url = (bytes) => Buffer.from(bytes).toString('base64').replace(/\+/g, '-')
-  .replace(/\//g, '_').replace(/=+$/, '');
 
 const server = await serve(site, Number(process.env.HOLLOW_WEB_PORT || 0));
 console.log(`${kBrowserName}, ${execSync('nproc').toString().trim()} processors to use`);
@@ -27,25 +25,18 @@ for (const demo of demos) {
   const browser = await launch({downloads});
   try {
     const page = await browser.newPage();
-    // The timer's gaps are measured in the document that makes the video, from its first
-    // picture on (the page's loading before it is the page's start, measured elsewhere).
-    await page.evaluateOnNewDocument((tickMs) => {
-      let last = performance.now();
-      window.hollowLongestGap = 0;
-      setInterval(() => {
-        const now = performance.now();
-        const progress = document.getElementById('video-progress');
-        if (progress && progress.value > 0 && document.body.classList.contains('making-video'))
-          window.hollowLongestGap = Math.max(window.hollowLongestGap, now - last);
-        last = now;
-      }, tickMs);
-    }, kTickMs);
-    await page.goto(server.url + '#life=' + base64Url(fs.readFileSync(demo)));
+    await page.evaluateOnNewDocument(watchGaps, kTickMs);
+    await page.goto(server.url + '#life=' + fs.readFileSync(demo).toString('base64url'));
     await page.waitForSelector('#video-save', {visible: true, timeout: 60000});
     const clicked = Date.now();
     await page.click('#video-save');
+    // The gaps are counted from the video's first picture on: the page's loading before it
+    // is the page's start, measured elsewhere.
+    let counting = false;
     await until('the video', async () => {
       try {
+        if (!counting && await page.$eval('#video-progress', (progress) => progress.value > 0))
+          counting = await page.evaluate(() => { window.hollowLongestGap = 0; return true; });
         return await page.$eval('#video-file', (link) => !link.hidden) ||
                await page.$eval('#notice', (notice) => notice.style.display === 'block');
       } catch {
