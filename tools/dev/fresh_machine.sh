@@ -4,7 +4,7 @@
 # apt sources name), clones the current commit into it, and runs COMMAND there as
 # root with a clean environment.
 #
-#   bash tools/dev/fresh_machine.sh [--keep] [RELEASE] [COMMAND]
+#   bash tools/dev/fresh_machine.sh [--keep] [--cpus LIST] [--release-only] [RELEASE] [COMMAND]
 #
 # RELEASE is bookworm (Debian 12) or trixie (Debian 13), by default this machine's
 # own; COMMAND is by default CI=true bash .ci/run. A first word that is not a
@@ -12,6 +12,12 @@
 # machine's sources do not name comes from the mirror they name for its own
 # (and its security updates from the one for its own security suite). Bookworm's
 # debootstrap and debian-archive-keyring make a trixie root as well.
+#
+# --cpus LIST pins the command to those processors (taskset's list, e.g. 0,1), so the
+# run sees the machine CI may be: nproc and every build's -j count only them.
+# --release-only leaves the root with the release's own archive alone, no -updates
+# and no -security suite, as a point release installed without updates has it (its
+# browsers are then the release's own, older ones).
 #
 # Prints where its log is and exits with COMMAND's status. The mounts it makes are
 # taken down whatever happens; the root is removed afterwards (unless --keep), but
@@ -27,17 +33,29 @@ source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 # The releases a root can be made of; each names its security suite RELEASE-security.
 releases="bookworm trixie"
 usage() {
-  echo "usage: bash tools/dev/fresh_machine.sh [--keep] [$(echo "$releases" | tr ' ' '|')] [COMMAND]" >&2
+  echo "usage: bash tools/dev/fresh_machine.sh [--keep] [--cpus LIST] [--release-only]" \
+    "[$(echo "$releases" | tr ' ' '|')] [COMMAND]" >&2
   exit 2
 }
 is_release() { case " $releases " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 host_release="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
 
 keep=0
-if [ "${1:-}" = --keep ]; then
-  keep=1
+cpus=""
+release_only=0
+while [ "$#" -gt 0 ]; do
+  case "$1" in
+    --keep) keep=1 ;;
+    --cpus)
+      [ "$#" -ge 2 ] || usage
+      cpus="$2"
+      shift
+      ;;
+    --release-only) release_only=1 ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 suite="$host_release"
 if [ "$#" -gt 0 ] && is_release "$1"; then
   suite="$1"
@@ -53,6 +71,14 @@ is_release "$suite" || {
 inside_path="/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 inside_repo="/root/hollow-orchard"
 hollow_setup fresh-machine
+pinned=()
+if [ -n "$cpus" ]; then
+  taskset -c "$cpus" true 2>/dev/null || {
+    echo "fresh_machine: --cpus $cpus names no processor this machine has" >&2
+    exit 2
+  }
+  pinned=(taskset -c "$cpus")
+fi
 
 # The first mirror that this machine's apt sources name for SUITE, in either
 # format (one-line .list or deb822 .sources); nothing of it is kept here.
@@ -143,8 +169,10 @@ if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >>"$log" 2>&1; the
 fi
 {
   echo "deb $mirror $suite main"
-  echo "deb $mirror $suite-updates main"
-  [ -z "$security" ] || echo "deb $security $suite-security main"
+  if [ "$release_only" = 0 ]; then
+    echo "deb $mirror $suite-updates main"
+    [ -z "$security" ] || echo "deb $security $suite-security main"
+  fi
 } >"$root/etc/apt/sources.list"
 # The machine's network, as any new machine here would have it: its resolver, and
 # the certificate authorities its administrator added (an egress proxy's, say), which
@@ -166,11 +194,11 @@ mount_inside dev --bind /dev
 mount_inside dev/pts -t devpts -o newinstance,ptmxmode=0666 devpts
 mount_inside dev/shm -t tmpfs -o mode=1777 shm
 
-echo "fresh_machine: running: $command" | tee -a "$log"
+echo "fresh_machine: running: $command${cpus:+ (on processors $cpus)}" | tee -a "$log"
 # In the background and waited for, so a stop signal reaches the traps at once
 # rather than when the command is over; the output goes through tee to the log.
 set +e
-chroot "$root" /usr/bin/env -i HOME=/root PATH="$inside_path" LANG=C.UTF-8 TERM=dumb \
+"${pinned[@]}" chroot "$root" /usr/bin/env -i HOME=/root PATH="$inside_path" LANG=C.UTF-8 TERM=dumb \
   /bin/bash -c "cd $inside_repo && $command" > >(tee -a "$log") 2>&1 &
 wait $!
 status=$?
