@@ -59,11 +59,22 @@ export async function walkToBirth(page, press, limitMs) {
     await until('the hand back on LIFE', () => handOnLife(page), left());
     await press();
     await until('the clock to go', async () => !(await onClock(page)), left());
-    for (;;) {
-      if (await bornWhole(page)) return goes;
-      if (await onClock(page)) break;  // the press picked a tutorial: round again
-      if (!left()) throw new Error('timed out pressing through LIFE and BORN');
-      await press();
+    // BORN's band shrinks when presses come slower than its decay, so the presses go on
+    // by themselves while the band is looked at: on a loaded machine the looks' round
+    // trips would otherwise space them out past it, and the band would never fill.
+    let pressing = true;
+    const presses = (async () => {
+      while (pressing) await press();
+    })();
+    try {
+      for (;;) {
+        if (await bornWhole(page)) return goes;
+        if (await onClock(page)) break;  // the press picked a tutorial: round again
+        if (!left()) throw new Error('timed out pressing through LIFE and BORN');
+      }
+    } finally {
+      pressing = false;
+      await presses;
     }
   }
 }

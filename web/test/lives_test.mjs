@@ -45,7 +45,8 @@ const kCanvasHash = fs.readFileSync(new URL('./canvas_hash.js', import.meta.url)
 // run long).
 const kLifeLimitMs = kBrowser.virtualTime ? 420000 : 15 * 60 * 1000;
 const kLoadLimitMs = 30000;
-const kBirthLimitMs = 90000;  // a guard: from the page's load to born, a few turns of the clock
+// A guard only a stall crosses: from the page's load to born is a few turns of the clock.
+const kBirthLimitMs = 5 * 60 * 1000;
 // A chunk of a few KiB inflates to a few MiB at most; a bomb's whole file, to gigabytes.
 const kMostHeldLimit = 16 << 20;
 const kHeldGuard = 64 << 20;
