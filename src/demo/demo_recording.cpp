@@ -88,7 +88,7 @@ int DemoRecording::poll(SDL_Event* event) {
 
 bool DemoRecording::look(ClosingSound& sound) {
     ++looks;
-    const bool ended = sound.finished.load();
+    const bool ended = sound.machineSaysEnded();  // an end the grace gave too, recorded like any
     if (ended && !sound.endSeen) {
         sound.endSeen = true;
         if (!full) demo.soundEnds.push_back(looks);

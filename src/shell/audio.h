@@ -29,6 +29,18 @@ Audio& gameAudio();  // the installed platform's (shell/platform.h)
 constexpr int kFirstFreeChannel = -1;
 constexpr int kClosingSoundChannel = 1;
 
+// How long the chunk plays at the opened mixer's format (SDL_mixer's defaults when none
+// is open): the virtual mixer ends its sounds there.
+Uint32 chunkLengthMs(const Mix_Chunk* chunk);
+
+// How long past its own length a closing sound is waited for when the mixer never says
+// it ended (a page whose audio never runs, a stuck or missing sound card). Half a second
+// is more than a working mixer is ever late with an end: the desktop's reports it as its
+// last 23 ms chunk is mixed, before it is heard; a browser once the output has played it,
+// a few hundred ms behind at worst (a wireless headset), and the page reads the end at its
+// next frame. Yet a silent page holds each closing screen only that much longer.
+constexpr Uint32 kClosingSoundGraceMs = 500;
+
 // Once, on the first free channel.
 inline int playSound(Mix_Chunk* chunk) {
     return gameAudio().play(kFirstFreeChannel, chunk, 0);
@@ -47,14 +59,25 @@ class SoundEndWatch {
 };
 
 // A closing sound whose end moves a screen on. The mixer's thread reports the
-// finished channel; the main thread polls `finished`. Both values are atomic.
+// finished channel; the main thread polls `finished`. Both values are atomic. Should the
+// report never come, the sound's own length and the grace on the pacing clock end it:
+// a life never waits forever on a sound nobody hears.
 struct ClosingSound {
     std::atomic<int> channel{-1};
     std::atomic<bool> finished{false};
     bool endSeen = false;  // main thread only: the watch's note that this visit's end was seen
+    // Main thread only: what `play` started and when, on the pacing clock (real time,
+    // never recorded, so a demo's readings stay the game's own). The length is read at
+    // each look: the page writes a chunk's once it has decoded it.
+    const Mix_Chunk* playedChunk = nullptr;
+    Uint32 playedAt = 0;
 
     // The main thread's look: has the sound ended?
     bool ended();
+    // What the machine says: the mixer's notice, or the length and grace gone by without
+    // one (said once a run on standard error, the page's console). What a demo records
+    // and a look without a watch sees; a playback sees its recorded looks instead.
+    bool machineSaysEnded();
 
     // Channel first, then the flag, so a late notice from an earlier visit cannot count.
     void reset();

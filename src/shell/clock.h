@@ -20,7 +20,8 @@ class SdlClock : public Clock {
 // The installed platform's (shell/platform.h).
 Clock& gameClock();
 // The clock the main loop paces its frames with. What the game does never depends on
-// its readings, so a demo keeps only the game clock's.
+// its readings, so a demo keeps only the game clock's; a closing sound's grace alone reads
+// it, and a demo records the look that saw the grace's end.
 Clock& pacingClock();
 
 inline Uint32 ticksNow() {

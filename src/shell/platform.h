@@ -11,7 +11,8 @@
 // wraps the platform it runs on, replacing some seams and passing the rest through.
 struct Platform {
     Clock* clock;      // every reading the game makes, and its sleeps
-    Clock* pacing;     // the loop's frame pacing: nothing the game does may depend on it
+    Clock* pacing;     // the loop's frame pacing; nothing else the game does may depend on
+                       // it but a closing sound's grace (shell/audio.h)
     Events* events;    // every input event the game reads
     Audio* audio;      // sound playback and the channel-finished notice
     Display* display;  // a finished frame shown

@@ -55,17 +55,7 @@ void VirtualAudio::advanceTo(Uint32 now) {
 }
 
 Uint32 VirtualAudio::lengthMs(const Mix_Chunk* chunk) {
-    int frequency = MIX_DEFAULT_FREQUENCY;
-    Uint16 format = MIX_DEFAULT_FORMAT;
-    int outputChannels = 2;
-    if (Mix_QuerySpec(&frequency, &format, &outputChannels) == 0) {
-        frequency = MIX_DEFAULT_FREQUENCY;
-        format = MIX_DEFAULT_FORMAT;
-        outputChannels = 2;
-    }
-    const Uint32 bytesPerSecond =
-        static_cast<Uint32>(frequency) * static_cast<Uint32>((format & 0xFF) / 8 * outputChannels);
-    return static_cast<Uint32>(static_cast<Uint64>(chunk->alen) * 1000 / bytesPerSecond);
+    return chunkLengthMs(chunk);
 }
 
 void VirtualAudio::finish(int channel) {

@@ -23,6 +23,9 @@ class Player {
     bool readsLifeEpigraph = true;
     // Escape after this many presses on Work (0: never).
     int escapeAfterWorkPresses = 0;
+    // Turns on Play in a widening spiral, which runs into a wall sooner or later, so that
+    // the crash's sound ends the visit.
+    bool crashesInPlay = false;
 
     void act(ReplayRunner& runner) {
         DM& director = runner.game.director();
@@ -45,6 +48,13 @@ class Player {
 
   private:
     bool every(int period, int downFrames) const { return frame % period < downFrames; }
+    // Legs of one, one, two, two, three... times kSpiralLegFrames, a turn after each.
+    bool spiralTurn() const {
+        static constexpr int kSpiralLegFrames = 20;
+        int turnAt = 0;
+        for (int leg = 0; turnAt < frame; ++leg) turnAt += kSpiralLegFrames * (leg / 2 + 1);
+        return turnAt == frame;
+    }
 
     bool wantsDown(DM& director, ReplayRunner& runner) {
         if (screen == getText()) {
@@ -62,7 +72,7 @@ class Player {
         }
         if (frame == 0) return false;  // let go of what the last screen left held
         if (screen == getBorn() || screen == getWork()) return every(2, 1);
-        if (screen == getPlay()) return every(30, 1);
+        if (screen == getPlay()) return crashesInPlay ? spiralTurn() : every(30, 1);
         if (screen == getShop()) return every(40, 12);
         if (screen == getFuck()) return every(90, 45);
         if (screen == getKids()) return every(14, 1);
@@ -122,6 +132,14 @@ struct LifeTally {
 
 std::vector<std::string> scenarioNames() {
     return {"tutorials", "life", "clock-out", "escape"};
+}
+
+Outcome playLife(GameHarness& game, Replay* trace, const std::vector<LoopListener*>& also) {
+    ReplayRunner runner(game);
+    Player player({kLifePosition});
+    player.crashesInPlay = true;
+    return runner.run(
+        *trace, [&](ReplayRunner& r) { player.act(r); }, also);
 }
 
 bool recordScenario(const std::string& name, unsigned seed, Recording* recording) {

@@ -3,7 +3,8 @@
 # every committed replay played by the web build on the virtual clock equals the desktop
 # build's outcome and pixels, frame by frame; the page's sleeps on late timers; the
 # shipped page in real time (title, clock, touch, Escape and the offer of a new game, the
-# log in the console); a site with an asset missing; the site around the game (the
+# log in the console, a life past BORN with the page's audio never running); a site with an
+# asset missing; the site around the game (the
 # picture's size while playing, the phone's page, its Content-Security-Policy, offline, a
 # cache per site and its hash check, the pack's checks); lives
 # kept as demos both ways (a life played in the page holds in the desktop's --check, a

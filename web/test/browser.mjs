@@ -79,6 +79,7 @@ export const kBrowsers = {
         'media.autoplay.blocking_policy': 0,
         // Firefox's stand-in for a sound card, playing in real time: on a machine without
         // one (CI's) its audio never starts, where Chromium falls back to a stand-in of its own.
+        // Firefox ESR 140 ignores it, so there no sound ends: the game's grace plays on.
         'media.cubeb.force_mock_context': true,
         ...(downloads ? {
           'browser.download.folderList': 2,

@@ -1,5 +1,5 @@
-// The shipped page in real time, as a player meets it, and the page with a file
-// missing. Every step waits on the game's own pictures; the title card's typing pace is
+// The shipped page in real time, as a player meets it, the page whose audio never runs,
+// and the page with a file missing. Every step waits on the game's own pictures; the title card's typing pace is
 // a figure (figures.mjs), not a check, since it turns on how late the machine's timers wake.
 //
 //   node page_test.mjs SITE
@@ -9,7 +9,7 @@ import path from 'node:path';
 import {kBrowserName, launch, scriptArgs, serve, touchStart, until} from './browser.mjs';
 import {kFacts} from './game_facts.mjs';
 import {readPack, writePack} from './pack.mjs';
-import {kTapHoldMs, onClock, pause, tap, titleTyped, walkToBirth} from './game_pictures.mjs';
+import {bornFromLoad, kTapHoldMs, onClock, pause, tap, titleTyped, walkToBirth} from './game_pictures.mjs';
 
 const [site] = scriptArgs();
 // Limits on waits for the game's own pictures: guards only, long enough for a loaded
@@ -50,8 +50,24 @@ const noticeText = (page) => page.evaluate(() => {
   return notice.style.display === 'block' ? notice.textContent : '';
 });
 
-async function openPage(browser, url, consoleLines, errors) {
+// Before the page's own scripts: its audio never runs, as Firefox ESR 140 keeps it on a
+// machine without a sound device. Every context stays suspended and its resume never
+// settles, so no sound plays and none ends.
+function audioNeverRuns() {
+  const Context = window.AudioContext;
+  window.AudioContext = function(options) {
+    const context = new Context(options);
+    context.suspend();
+    context.resume = () => new Promise(() => {});
+    return context;
+  };
+}
+// The game's line for closing sounds whose end never came (src/shell/audio.cpp).
+const kEndsUnheard = `${kFacts.programName}: the sound never said a closing sound had ended; each ends `;
+
+async function openPage(browser, url, consoleLines, errors, beforePage = null) {
   const page = await browser.newPage();
+  if (beforePage) await page.evaluateOnNewDocument(beforePage);
   page.on('console', (message) => {
     consoleLines.push(message.text());
     if (message.type() === 'error') errors.push(message.text());
@@ -124,6 +140,18 @@ try {
                        : `at ${firstWrong}: ${presses[firstWrong]}, expected ${expected[firstWrong]}`);
   check('no console errors in the touch visit', touchErrors.length === 0, touchErrors.join(' | '));
   await touchPage.close();
+
+  // --- a page whose audio never runs: the life goes on, its sounds unheard --------------
+  const deafLines = [];
+  const deafErrors = [];
+  const deafPage = await openPage(browser, server.url, deafLines, deafErrors, audioNeverRuns);
+  const deafGoes = await bornFromLoad(deafPage, deafLines, kBirthLimitMs).catch((error) => error.message);
+  check('with no audio running, BORN still ends in the static', Number.isInteger(deafGoes) &&
+        await until('the static', () => onStatic(deafPage), kPictureLimitMs).catch(() => false), goesSaid(deafGoes));
+  const unheard = deafLines.filter((line) => line.startsWith(kEndsUnheard));
+  check('the console says once that the sounds\' ends never came', unheard.length === 1, unheard.join(' | '));
+  check('no console errors without audio', deafErrors.length === 0, deafErrors.join(' | '));
+  await deafPage.close();
 
   // --- a site with one asset missing --------------------------------------------------
   const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-site-'));
