@@ -82,7 +82,9 @@ TEST_F(DemoFiles, ARecordedRunChecksWithEveryCheckpoint) {
         << checked.output;
 }
 
-// A checkpoint that does not hold stops the playback where it went out of step.
+// A checkpoint that does not hold stops the playback where it went out of step. The
+// clock's time there is the recording's real time, as long as the loaded machine took
+// over those frames: any time will do, the frame is the verdict.
 TEST_F(DemoFiles, ADemoOutOfStepSaysWhereAndExitsOne) {
     std::string problem;
     Demo demo = decodeDemo(good, HOLLOW_EXPECTED_VERSION, &problem);
@@ -92,9 +94,9 @@ TEST_F(DemoFiles, ADemoOutOfStepSaysWhereAndExitsOne) {
     writeBytes(dir + "/bent.demo", encodeDemo(demo));
     const ProcessResult checked = run({"--check", "bent.demo"});
     EXPECT_EQ(checked.exitCode, 1);
-    EXPECT_TRUE(
-        std::regex_match(checked.output, std::regex("hollow-orchard: bent\\.demo went out of step "
-                                                    "at 00:0[0-9]\\.[0-9]{3} \\(frame 120\\)\n")))
+    EXPECT_TRUE(std::regex_match(checked.output,
+                                 std::regex("hollow-orchard: bent\\.demo went out of step "
+                                            "at [0-9]{2,}:[0-9]{2}\\.[0-9]{3} \\(frame 120\\)\n")))
         << checked.output;
 }
 

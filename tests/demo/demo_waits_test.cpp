@@ -1,6 +1,7 @@
 // A watched playback's waits on real time, played on a virtual one: whatever a frame's
-// recorded length, no sleep is longer than a slice, the frame is held at most the
-// longest shown wait, and a stop asked for mid-wait is heard within a slice.
+// recorded length, the frame is held at most the longest shown wait, and a stop asked for
+// mid-wait is heard within two frames: the player's promise, written as the number it is,
+// so that a longer slice breaks it however the playback's own constants move.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 namespace {
 constexpr Uint32 kNever = UINT32_MAX;
+// What docs/DEMO.md promises the player: a stop is heard within two frames, 32 ms.
+constexpr Uint32 kStopHeardWithinMs = 32;
 
 // Real time that passes only when the playback sleeps; the longest sleep is kept.
 class VirtualRealTime : public Clock {
@@ -61,7 +64,7 @@ SDL_Event otherKey() {
     return event;
 }
 
-TEST(DemoWaits, AFrameOfDaysIsHeldAtMostTheLongestWaitAndAStopEndsItWithinASlice) {
+TEST(DemoWaits, AFrameOfDaysIsHeldAtMostTheLongestWaitAndAStopEndsItWithinTwoFrames) {
     Demo demo;
     std::string line;
     ASSERT_TRUE(readDemoFile(HOLLOW_DEMOS_DIR "/hostile/long-waits.demo", &demo, &line)) << line;
@@ -87,11 +90,13 @@ TEST(DemoWaits, AFrameOfDaysIsHeldAtMostTheLongestWaitAndAStopEndsItWithinASlice
         playback.show();
         playback.beginFrame(0);
         playback.ticks();  // the frame's first reading: the recorded clock leaps by days
-        EXPECT_LE(realTime.longestSleep, kWaitSliceMs);
+        EXPECT_LE(realTime.longestSleep, kStopHeardWithinMs)
+            << "a sleep the player cannot cut short";
         EXPECT_EQ(playback.stopAsked(), each.stops);
         if (each.stops) {
             EXPECT_GE(realTime.now, each.at);
-            EXPECT_LE(realTime.now, each.at + kWaitSliceMs) << "the stop was heard late";
+            EXPECT_LE(realTime.now, each.at + kStopHeardWithinMs)
+                << "the stop was heard " << realTime.now - each.at << " ms after it was asked";
         } else {
             EXPECT_EQ(realTime.now, kLongestShownWaitMs) << "the frame was not held as cut";
             EXPECT_GT(playback.takeCutWait(), kLongestShownWaitMs);

@@ -19,13 +19,19 @@ constexpr int kReadingsPerFrame = 3;
 constexpr Uint32 kUnseenFrameMs = 1;
 // A frame's events: the window's none, the demo's at most its limit.
 constexpr int kEventsPerFrame = demo_limits::kInputsPerFrame;
+// What docs/DEMO.md promises the player, as numbers, so that the playback's own constants
+// cannot move them: a sleep the player cannot cut short is at most two frames, a recorded
+// wait is shown for at most 3 s, and unseen the host gets its turn every 50 ms.
+constexpr Uint32 kLongestSleepMs = 32;
+constexpr Uint32 kLongestHeldMs = 3000;
+constexpr Uint32 kHostTurnPromisedMs = 50;
 
 // Real time that passes only when the playback sleeps or a frame is charged to it.
 class VirtualRealTime : public Clock {
   public:
     Uint32 ticks() override { return now; }
     void delay(Uint32 ms) override {
-        if (ms > kWaitSliceMs) std::abort();  // a sleep the player could not cut short
+        if (ms > kLongestSleepMs) std::abort();  // a sleep the player could not cut short
         now += ms;
     }
     Uint32 now = 0;
@@ -68,12 +74,12 @@ void playDecodedDemo(const Demo& demo) {
         playback.beginFrame(frame);
         if (!shown) {
             clock.now += kUnseenFrameMs;
-            if (clock.now - lastHostTurn > kUnseenAnswerEveryMs + kUnseenFrameMs) std::abort();
+            if (clock.now - lastHostTurn > kHostTurnPromisedMs + kUnseenFrameMs) std::abort();
         }
         for (int reading = 0; reading < kReadingsPerFrame; ++reading) {
             const Uint32 before = clock.now;
             playback.ticks();
-            if (clock.now - before > kLongestShownWaitMs + kWaitSliceMs) std::abort();
+            if (clock.now - before > kLongestHeldMs + kLongestSleepMs) std::abort();
         }
         SDL_Event event;
         int events = 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,12 @@
 namespace {
 namespace fs = std::filesystem;
 using Wall = std::chrono::steady_clock;
+// The mixer's thread plays in real time, so what it decides is waited for in it; only a
+// screen that never lets go of its closing sound, or a frozen game or mixer, takes this
+// long, whatever the machine's load.
+constexpr int kFreezeGuardMs = 60000;
+// An end may be noted a mixer chunk early.
+constexpr double kMixerChunkMs = 50.0;
 
 class RealMixer : public testing::Test {
   protected:
@@ -74,11 +81,14 @@ class RealMixer : public testing::Test {
     // The closing sound was playing when the screen reacted, the screen stayed
     // until it had finished, and then the director moved on to the static.
     void expectHandOverAfter(const Mix_Chunk* sound, Wall::time_point started) {
-        ASSERT_TRUE(framesUntil([] { return getDirector()->current == getFuzz(); }, 5000))
-            << "the screen did not end within 5 s of its closing sound";
+        ASSERT_TRUE(framesUntil([] { return getDirector()->current == getFuzz(); }, kFreezeGuardMs))
+            << "the screen had not ended " << kFreezeGuardMs << " ms after its closing sound began";
         const double waited =
             std::chrono::duration<double, std::milli>(Wall::now() - started).count();
-        EXPECT_GE(waited, lengthMs(sound) - 50.0) << "ended before its closing sound finished";
+        std::printf("handed over %.0f ms after its closing sound of %.0f ms began\n", waited,
+                    lengthMs(sound));
+        EXPECT_GE(waited, lengthMs(sound) - kMixerChunkMs)
+            << "ended before its closing sound finished";
     }
 
     std::string dir;
@@ -110,7 +120,7 @@ TEST_F(RealMixer, PlayEndsWhenTheCrashSoundFinishes) {
     SDL_Rect cell;
     cellRect(static_cast<unsigned>(play->cellX), static_cast<unsigned>(play->cellY), &cell);
     play->walls = {makeRect(cell.x, cell.y - 4, Play::kPlayerWidth, 3)};
-    ASSERT_TRUE(framesUntil([play] { return play->crashed; }, 1000)) << "no crash";
+    ASSERT_TRUE(framesUntil([play] { return play->crashed; }, kFreezeGuardMs)) << "no crash";
     const auto started = Wall::now();
     EXPECT_GE(Mix_Playing(-1), 1) << "the crash sound is not playing";
     expectHandOverAfter(play->crashSound, started);

@@ -1,31 +1,44 @@
 // What a demo's video should hold, taken as --check plays the demo, apart from the
-// video's own capture: each frame's time on the demo's clock, the times the game asked
-// for its sounds, and the pictures of the frames asked for.
+// video's own encoders: each frame's time on the demo's clock, the times the game asked
+// for its sounds, the pictures of the frames asked for, and the sounds as the game's own
+// offline mix makes them before any encoder has them.
 //
 //   video_reference FILE.demo OUT_DIR [FRAME]...
 //
 // writes OUT_DIR/frames ("N MS" a line, from frame 0), OUT_DIR/sounds ("MS" for each
-// sound started) and OUT_DIR/frame-N.ppm for each FRAME (the 768x480 picture).
+// sound started), OUT_DIR/frame-N.ppm for each FRAME (the 768x480 picture) and
+// OUT_DIR/mix (the mix, 48 kHz interleaved stereo, signed 16-bit little-endian, as long
+// as the video).
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "demo/demo_capture.h"
 #include "demo/demo_file.h"
 #include "demo/demo_playback.h"
 #include "demo/frame_checksum.h"
 #include "recordings/demo_frames.h"
 #include "shell/game.h"
 #include "shell/platform.h"
+#include "video/sound_mix.h"
 
 namespace {
 constexpr int kPpmLevels = 255;
 constexpr unsigned kByte = 0xFF;
 
+// The pictures a video's capture takes, not kept: the mix wants only its sounds.
+class NoPictures : public PictureSink {
+  public:
+    bool picture(const SDL_Surface*, Uint32) override { return true; }
+};
+
+// Between the game and the capture, as the video's capture wraps the playback: the
+// game's sounds are answered as in the video, by the capture's mixer in the demo's time.
 class Watching : public Display, public Audio {
   public:
-    Watching(DemoPlayback& through, std::set<long> wanted, std::string into)
-        : playback(through), pictures(std::move(wanted)), dir(std::move(into)) {
+    Watching(DemoPlayback& through, DemoCapture& capturing, std::set<long> wanted, std::string into)
+        : playback(through), capture(capturing), pictures(std::move(wanted)), dir(std::move(into)) {
         times = std::fopen((dir + "/frames").c_str(), "w");
         sounds = std::fopen((dir + "/sounds").c_str(), "w");
     }
@@ -35,18 +48,28 @@ class Watching : public Display, public Audio {
     }
 
     void present(SDL_Surface* screen) override {
-        std::fprintf(times, "%ld %u\n", shown, playback.elapsedMs());
+        lastShownMs = playback.elapsedMs();
+        std::fprintf(times, "%ld %u\n", shown, lastShownMs);
         if (pictures.count(shown) != 0) writePicture(screen);
         ++shown;
+        capture.present(screen);
     }
     int play(int channel, Mix_Chunk* chunk, int loops) override {
         if (chunk != nullptr) std::fprintf(sounds, "%u\n", playback.elapsedMs());
-        return playback.play(channel, chunk, loops);
+        return capture.play(channel, chunk, loops);
     }
-    void halt(int channel) override { playback.halt(channel); }
-    bool isPlaying(int channel) override { return playback.isPlaying(channel); }
+    void halt(int channel) override { capture.halt(channel); }
+    bool isPlaying(int channel) override { return capture.isPlaying(channel); }
     void setChannelFinished(void (*callback)(int)) override {
-        playback.setChannelFinished(callback);
+        capture.setChannelFinished(callback);
+    }
+
+    // The mix of every sound noted, to the last frame's end as the video's length is.
+    void writeMix() const {
+        const std::vector<std::int16_t> mix = mixSounds(capture.sounds(), lastShownMs + kFrameMs);
+        std::FILE* file = std::fopen((dir + "/mix").c_str(), "wb");
+        std::fwrite(mix.data(), sizeof mix[0], mix.size(), file);
+        std::fclose(file);
     }
 
   private:
@@ -70,11 +93,13 @@ class Watching : public Display, public Audio {
     }
 
     DemoPlayback& playback;
+    DemoCapture& capture;
     std::set<long> pictures;
     std::string dir;
     std::FILE* times;
     std::FILE* sounds;
     long shown = 0;
+    Uint32 lastShownMs = 0;
 };
 }  // namespace
 
@@ -95,7 +120,10 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) wanted.insert(std::atol(argv[i]));
     DemoPlayback playback(demo);
     playback.install();
-    Watching watching(playback, wanted, argv[2]);
+    NoPictures none;
+    DemoCapture capture(
+        gamePlatform(), [&playback] { return playback.elapsedMs(); }, none);
+    Watching watching(playback, capture, wanted, argv[2]);
     Platform watched = gamePlatform();
     watched.display = &watching;
     watched.audio = &watching;
@@ -103,6 +131,7 @@ int main(int argc, char** argv) {
     if (startGame(demo.seed) != 0) return 1;
     DemoFrames frames(demo, playback);
     runLoop({&frames});
+    watching.writeMix();
     playback.uninstall();
     shutdownGame();
     return 0;

@@ -1,7 +1,8 @@
 // A demo made into a video by the real binary, or by the page, read back with Debian's
 // ffprobe and ffmpeg and held to the demo as --check plays it
-// (tests/video/video_reference.cpp): every frame at its time, the pictures, the length,
-// the sounds' onsets; and an export stopped part way leaves nothing behind.
+// (tests/video/video_reference.cpp): every frame at its time, the pictures at the video's
+// scale, the length, the sounds' onsets and, for the binary's, the whole track aligned to
+// the game's own mix; and an export stopped part way leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,10 +13,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
+#include "demo/demo_recording.h"
+#include "demo/demo_runs.h"
+#include "recordings/replay.h"
 #include "shell/game.h"
+#include "shell/launch_options.h"
 #include "support/game_harness.h"
 #include "support/game_process.h"
 
@@ -24,7 +30,9 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 constexpr int kVideoLimitMs = 600000;
-constexpr int kWidth = 768, kHeight = 480, kScale = 2;
+constexpr int kWidth = 768, kHeight = 480;
+// The scale every video has unless asked.
+constexpr int kDefaultScale = 2;
 constexpr int kSampledFrames = 24;
 constexpr double kLeastPsnr = 40.0;
 constexpr double kMsPerSecond = 1000.0;
@@ -40,6 +48,18 @@ constexpr int kStopAfterMs = 3000;
 constexpr int kStartLimitMs = 30000;
 constexpr int kPollMs = 50;
 constexpr int kPeak = 255;
+constexpr int kMixChannels = 2;
+// The track is where the game's mix puts each sound within a millisecond: the Opus
+// encoder's look-ahead is 6.5 ms, which a decoder skips only when the file says so.
+constexpr int kAlignedWithinMs = 1;
+// The lags tried, either way: far past any misalignment an encoder could bring.
+constexpr int kLagsTriedMs = 20;
+// The stretch correlated, from a second before the first sound.
+constexpr long kCorrelatedMs = 8000;
+constexpr long kBeforeFirstSoundMs = 1000;
+// The short demo: the life replay to this far, past its LIFE card (10.1 s in) and Born,
+// which sounds, into the static and Kids' first moments.
+constexpr Uint32 kShortDemoEndMs = 15000;
 
 // Standard output of a shell command, and its status.
 std::string commandOutput(const std::string& command, int* status) {
@@ -78,16 +98,16 @@ std::string ppmPixels(const std::string& path) {
 }
 
 // PSNR of a decoded frame (RGB, scaled) against the game's picture scaled by repetition.
-double psnr(const std::string& decoded, const std::string& picture) {
-    const int w = kWidth * kScale;
+double psnr(const std::string& decoded, const std::string& picture, int scale) {
+    const int w = kWidth * scale;
     double squares = 0;
-    for (int y = 0; y < kHeight * kScale; ++y)
+    for (int y = 0; y < kHeight * scale; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) {
                 const int a = static_cast<unsigned char>(
                     decoded[(static_cast<std::size_t>(y) * w + x) * 3 + c]);
                 const int b = static_cast<unsigned char>(
-                    picture[(static_cast<std::size_t>(y / kScale) * kWidth + x / kScale) * 3 + c]);
+                    picture[(static_cast<std::size_t>(y / scale) * kWidth + x / scale) * 3 + c]);
                 squares += (a - b) * (a - b);
             }
     const double mean = squares / (static_cast<double>(decoded.size()));
@@ -104,6 +124,42 @@ double energy(const std::vector<std::int16_t>& samples, long fromMs, long ms) {
     return sum;
 }
 
+std::vector<std::int16_t> samplesOf(const std::string& bytes) {
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Interleaved stereo as one channel, the two added, from `fromMs` for `ms`.
+std::vector<float> monoStretch(const std::vector<std::int16_t>& stereo, long fromMs, long ms) {
+    std::vector<float> mono(static_cast<std::size_t>(ms * kSamplesPerMs), 0.0f);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        const std::size_t frame = static_cast<std::size_t>(fromMs * kSamplesPerMs) + i;
+        if ((frame + 1) * kMixChannels > stereo.size()) break;
+        mono[i] = static_cast<float>(stereo[frame * kMixChannels]) +
+                  static_cast<float>(stereo[frame * kMixChannels + 1]);
+    }
+    return mono;
+}
+
+// The lag, in samples, at which `heard` best matches `mixed` (positive: heard late).
+int bestLag(const std::vector<float>& mixed, const std::vector<float>& heard, int most) {
+    int best = 0;
+    double bestSum = -INFINITY;
+    const int n = static_cast<int>(mixed.size());
+    for (int lag = -most; lag <= most; ++lag) {
+        double sum = 0;
+        for (int i = std::max(0, -lag); i < n && i + lag < n; ++i)
+            sum += static_cast<double>(mixed[static_cast<std::size_t>(i)]) *
+                   heard[static_cast<std::size_t>(i + lag)];
+        if (sum > bestSum) {
+            bestSum = sum;
+            best = lag;
+        }
+    }
+    return best;
+}
+
 // A folder of the game's own for the while it is needed: video_reference plays the demo
 // with the game's assets.
 struct ScratchDir {
@@ -114,10 +170,14 @@ struct ScratchDir {
     std::string dir;
 };
 
+// Whether the decoded track is held to the game's own mix sample by sample.
+enum class Track { AlignedToTheMix, OnsetsOnly };
+
 // VIDEO, made from DEMO anywhere (the binary's --video, the page), held to the demo as
-// --check plays it: every frame at its own time, the length, the sampled pictures at 2x
-// and the sounds' onsets.
-void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath) {
+// --check plays it: every frame at its own time, the length, the sampled pictures at
+// SCALE and the sounds' onsets, and the track aligned to the game's mix if asked.
+void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath, int scale,
+                          Track track) {
     const ScratchDir scratch;
 
     // The reference: the frames' times and the sounds' starts, and the sampled pictures.
@@ -175,21 +235,19 @@ void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath)
                           "'\" -vsync 0 -f rawvideo -pix_fmt rgb24 -",
                       &status);
     ASSERT_EQ(status, 0);
-    const std::size_t frameBytes = static_cast<std::size_t>(kWidth) * kScale * kHeight * kScale * 3;
+    const std::size_t frameBytes = static_cast<std::size_t>(kWidth) * scale * kHeight * scale * 3;
     ASSERT_EQ(decoded.size(), frameBytes * samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double measured =
             psnr(decoded.substr(i * frameBytes, frameBytes),
-                 ppmPixels(reference + "/frame-" + std::to_string(samples[i]) + ".ppm"));
+                 ppmPixels(reference + "/frame-" + std::to_string(samples[i]) + ".ppm"), scale);
         EXPECT_GE(measured, kLeastPsnr) << "frame " << samples[i];
     }
 
     // Each sound the game started is heard starting then: an energy rise near it.
-    const std::string pcm = commandOutput(
-        "ffmpeg -v error -i '" + video + "' -map 0:a -ac 1 -ar 48000 -f s16le -", &status);
+    const std::vector<std::int16_t> heard = samplesOf(commandOutput(
+        "ffmpeg -v error -i '" + video + "' -map 0:a -ac 1 -ar 48000 -f s16le -", &status));
     ASSERT_EQ(status, 0);
-    std::vector<std::int16_t> heard(pcm.size() / 2);
-    std::memcpy(heard.data(), pcm.data(), heard.size() * 2);
     const std::vector<long> startsMs =
         numbersIn(commandOutput("cat '" + reference + "/sounds'", &status), 1);
     ASSERT_FALSE(startsMs.empty());
@@ -206,6 +264,45 @@ void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath)
     // starts, the life's own two thirds.
     EXPECT_GE(static_cast<double>(rising), kLeastRisingShare * static_cast<double>(startsMs.size()))
         << rising << " of " << startsMs.size();
+
+    // The whole track where the game's own mix has it, within a millisecond: a stretch
+    // from before the first sound, correlated at every lag either way.
+    if (track != Track::AlignedToTheMix) return;
+    const std::vector<std::int16_t> stereo = samplesOf(commandOutput(
+        "ffmpeg -v error -i '" + video + "' -map 0:a -ac 2 -ar 48000 -f s16le -", &status));
+    ASSERT_EQ(status, 0);
+    const std::vector<std::int16_t> mix = samplesOf(readFile(reference + "/mix"));
+    ASSERT_FALSE(mix.empty());
+    const long fromMs = std::max(0L, startsMs.front() - kBeforeFirstSoundMs);
+    const int lag =
+        bestLag(monoStretch(mix, fromMs, kCorrelatedMs), monoStretch(stereo, fromMs, kCorrelatedMs),
+                kLagsTriedMs * kSamplesPerMs);
+    EXPECT_LE(std::abs(lag), kAlignedWithinMs * kSamplesPerMs)
+        << "the track is " << static_cast<double>(lag) / kSamplesPerMs
+        << " ms from the game's mix (positive: late)";
+}
+
+// The life replay's first seconds, recorded as --record records a run, into PATH: a
+// demo short enough to be made into a video at any scale in a few seconds.
+void recordShortDemo(const std::string& path) {
+    std::string error;
+    Replay replay = Replay::load(HOLLOW_REPLAYS_DIR "/life.replay", &error);
+    ASSERT_EQ(error, "");
+    replay.end = kShortDemoEndMs;
+    std::unique_ptr<DemoRecording> recording;
+    GameHarness::Options options;
+    options.seed = replay.seed;
+    options.beforeBoot = [&](VirtualPlatform& platform) {
+        recording = std::make_unique<DemoRecording>(replay.seed, gameVersion(), platform.seams());
+        recording->install();
+    };
+    GameHarness game(options);
+    ASSERT_EQ(game.bootResult(), 0);
+    ReplayRunner runner(game);
+    runner.run(replay, nullptr, {recording.get()});
+    recording->uninstall();
+    keepRecordedRun(*recording, path);
+    ASSERT_TRUE(fs::is_regular_file(path));
 }
 
 class LifeVideo : public testing::Test {
@@ -233,9 +330,31 @@ TEST_F(LifeVideo, EveryFrameAtItsTimeWithItsPictureAndItsSounds) {
             runGameProcess(dir, kHeadless, kVideoLimitMs, {"--video", demo(life), "life.webm"});
         ASSERT_EQ(made.exitCode, 0) << made.output;
         EXPECT_NE(made.output.find("checkpoints held"), std::string::npos) << made.output;
-        ASSERT_NO_FATAL_FAILURE(expectHoldsToItsDemo(video, demo(life)));
+        ASSERT_NO_FATAL_FAILURE(
+            expectHoldsToItsDemo(video, demo(life), kDefaultScale, Track::AlignedToTheMix));
     }
 }
+
+// The other scales a player may ask for, each plane's rows and columns at it: the life
+// replay's first seconds, LIFE card and Born's sounds.
+class ScaledVideo : public LifeVideo, public testing::WithParamInterface<int> {};
+
+TEST_P(ScaledVideo, EveryFrameAtItsTimeWithItsPictureAtItsScale) {
+    const int scale = GetParam();
+    const std::string shortDemo = dir + "/short.demo";
+    ASSERT_NO_FATAL_FAILURE(recordShortDemo(shortDemo));
+    const ProcessResult made =
+        runGameProcess(dir, kHeadless, kVideoLimitMs,
+                       {"--video", shortDemo, "life.webm", "--video-scale", std::to_string(scale)});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_NE(made.output.find("checkpoints held"), std::string::npos) << made.output;
+    expectHoldsToItsDemo(dir + "/life.webm", shortDemo, scale, Track::AlignedToTheMix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledVideo, testing::Values(1, 4),
+                         [](const testing::TestParamInfo<int>& scale) {
+                             return std::to_string(scale.param) + "x";
+                         });
 
 // A video made elsewhere, held to the same: the page's, which web/test/video_test.mjs
 // downloads and names here.
@@ -246,7 +365,9 @@ TEST(PageVideo, HoldsToItsDemo) {
         GTEST_SKIP() << "checks the page's videos, given HOLLOW_VIDEO_TO_CHECK (the .webm) and "
                         "HOLLOW_VIDEO_DEMO (its demo) by tools/test.d/40-web.sh";
     ASSERT_TRUE(fs::is_regular_file(video)) << video;
-    expectHoldsToItsDemo(video, fs::absolute(demoPath).string());
+    // The page mixes and encodes its sound its own way (an OfflineAudioContext, WebCodecs):
+    // its track is held to the onsets.
+    expectHoldsToItsDemo(video, fs::absolute(demoPath).string(), kDefaultScale, Track::OnsetsOnly);
 }
 
 TEST_F(LifeVideo, AStoppedExportLeavesNothingBehind) {

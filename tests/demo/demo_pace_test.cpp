@@ -1,0 +1,105 @@
+// A watched life played by the game itself on virtual real time: from its LIFE card on,
+// each frame reaches the window at the moment of the recording it stands for, to the
+// millisecond, so a watched playback keeps the life's own pace whatever the machine's
+// load (the window test, on the real clock, only reports how near its pictures came).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "demo/demo_file.h"
+#include "demo/demo_playback.h"
+#include "shell/game.h"
+#include "support/game_harness.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Real time that passes only when the playback sleeps.
+class VirtualRealTime : public Clock {
+  public:
+    Uint32 ticks() override { return now; }
+    void delay(Uint32 ms) override { now += ms; }
+    Uint32 now = 0;
+};
+
+// The window: when each frame reached it, on real time and on the demo's clock, both
+// from the moment the playback was shown. It is the playback's window and the loop's
+// listener at once.
+class Moments : public Display, public LoopListener {
+  public:
+    Moments(const Demo& played, const VirtualRealTime& clock) : demo(played), realTime(clock) {}
+
+    void present(SDL_Surface*) override {
+        shownAtMs.push_back(realTime.now - shownReal);
+        recordedAtMs.push_back(playback->elapsedMs() - shownElapsed);
+    }
+    bool beforeFrame(std::uint32_t frame) override {
+        if (frame >= demo.frames) return false;
+        if (frame == demo.shownFrom) {
+            playback->show();
+            shownReal = realTime.now;
+            shownElapsed = playback->elapsedMs();
+        }
+        playback->beginFrame(frame);
+        return true;
+    }
+    bool frameRan(std::uint32_t, bool ran) override {
+        cut = cut || playback->takeCutWait() != 0;
+        return ran && !playback->readingsRanOut();
+    }
+
+    const Demo& demo;
+    const VirtualRealTime& realTime;
+    DemoPlayback* playback = nullptr;
+    Uint32 shownReal = 0;
+    Uint32 shownElapsed = 0;
+    bool cut = false;
+    std::vector<Uint32> shownAtMs;
+    std::vector<Uint32> recordedAtMs;
+};
+
+TEST(DemoPace, AShownLifeReachesTheWindowAtItsRecordedMomentsOnRealTime) {
+    Demo demo;
+    std::string line;
+    ASSERT_TRUE(readDemoFile(HOLLOW_DEMOS_DIR "/whole-life.demo", &demo, &line)) << line;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string dir = makeGameDir({});
+    const fs::path previousDir = fs::current_path();
+    fs::current_path(dir);
+
+    VirtualRealTime realTime;
+    Moments window(demo, realTime);
+    Platform machine = sdlPlatform();
+    machine.clock = machine.pacing = &realTime;
+    machine.display = &window;
+    DemoPlayback playback(demo, machine);
+    window.playback = &playback;
+    playback.install();
+    ASSERT_EQ(startGame(demo.seed), 0);
+    runLoop({&window});
+    playback.uninstall();
+    EXPECT_EQ(shutdownGame(), 0);
+    fs::current_path(previousDir);
+    fs::remove_all(dir);
+
+    EXPECT_FALSE(playback.readingsRanOut());
+    EXPECT_FALSE(window.cut) << "the life holds a wait the playback cuts: pick one that does not";
+    // Every frame from the card on but the last, the turn that ended the recorded run.
+    ASSERT_EQ(window.shownAtMs.size(), demo.frames - demo.shownFrom - 1);
+    std::size_t late = 0;
+    for (std::size_t i = 0; i < window.shownAtMs.size(); ++i) {
+        if (window.shownAtMs[i] == window.recordedAtMs[i]) continue;
+        if (late++ == 0)
+            ADD_FAILURE() << "frame " << demo.shownFrom + i << " shown at " << window.shownAtMs[i]
+                          << " ms of real time, recorded at " << window.recordedAtMs[i] << " ms";
+    }
+    EXPECT_EQ(late, 0u) << "frames shown off their recorded moment";
+    EXPECT_GT(window.shownAtMs.back(), 0u);
+}
+}  // namespace
