@@ -20,6 +20,9 @@ using std::chrono::milliseconds;
 
 // Pictures come at the game's pace; a loaded machine only makes screenshots slower.
 constexpr int kPictureLimitMs = 20000;
+// A tutorial picked by a late press lasts a 30 s round at most, then the clock is back.
+constexpr int kBackOnTheClockLimitMs = 60000;
+constexpr int kGoesRoundTheClock = 3;
 
 // The real binary in a real X window, played through real key events.
 class RealWindow : public testing::Test {
@@ -127,28 +130,38 @@ TEST_F(RealWindow, ClockShowsItsTenMarkers) {
         kPictureLimitMs));
 }
 
+// The WORK board's first row: a peg every 48 pixels from its corner.
+constexpr int kPegsInARow = 10;
+int pegsInFirstRow(SDL_Surface* shot) {
+    int pegs = 0;
+    for (int c = 0; c < kPegsInARow; ++c) pegs += isWhite(shot, 161 + 48 * c + 5, 69 + 5) ? 1 : 0;
+    return pegs;
+}
+
 TEST_F(RealWindow, WorkBoardLosesTenPegsToTenPresses) {
     waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
                    kPictureLimitMs);
     display.tap(window, "x");  // to the clock
-    // Pressed once the hand is seen on WORK: a loaded machine shows it late, never wrong.
+    // Pressed once the hand is seen on WORK. On a loaded machine the press may reach the
+    // game once the hand has moved on, which picks the next screen's tutorial; its end
+    // brings the clock back, and the press is tried again, as a player would.
     const int work = clockPositionOf("Work");
-    ASSERT_TRUE(waitForPicture([&](SDL_Surface* s) { return handOn(s, work); }, kPictureLimitMs))
-        << "the hand on WORK";
-    display.tap(window, "x");  // the WORK card
-    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
-                   kPictureLimitMs);
-    display.tap(window, "x");
-    ASSERT_TRUE(
-        waitForPicture([](SDL_Surface* s) { return isWhite(s, 161 + 5, 69 + 5); }, kPictureLimitMs))
-        << "the full board";
-    for (int i = 0; i < 10; ++i) display.tap(window, "x");
+    bool boardShown = false;
+    for (int go = 0; go < kGoesRoundTheClock && !boardShown; ++go) {
+        ASSERT_TRUE(waitForPicture([&](SDL_Surface* s) { return handOn(s, work); },
+                                   go == 0 ? kPictureLimitMs : kBackOnTheClockLimitMs))
+            << "the hand on WORK";
+        display.tap(window, "x");  // the WORK card
+        waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
+                       kPictureLimitMs);
+        display.tap(window, "x");
+        boardShown = waitForPicture([](SDL_Surface* s) { return pegsInFirstRow(s) == kPegsInARow; },
+                                    kPictureLimitMs);
+    }
+    ASSERT_TRUE(boardShown) << "the full board, in " << kGoesRoundTheClock << " goes round the clock";
+    for (int i = 0; i < kPegsInARow; ++i) display.tap(window, "x");
     EXPECT_TRUE(waitForPicture(
-        [](SDL_Surface* s) {
-            int firstRow = 0;
-            for (int c = 0; c < 10; ++c) firstRow += isWhite(s, 161 + 48 * c + 5, 69 + 5) ? 1 : 0;
-            return firstRow == 0 && isWhite(s, 161 + 5, 69 + 36 + 5);
-        },
+        [](SDL_Surface* s) { return pegsInFirstRow(s) == 0 && isWhite(s, 161 + 5, 69 + 36 + 5); },
         kPictureLimitMs));
 }
 
