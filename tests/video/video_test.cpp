@@ -115,13 +115,22 @@ struct ScratchDir {
 };
 
 // VIDEO, made from DEMO anywhere (the binary's --video, the page), held to the demo as
-// --check plays it: every frame at its own time, the length, the sampled pictures at 2x
-// and the sounds' onsets.
-void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath) {
+// --check plays it: its pictures in CODEC (ffprobe's name), every frame at its own time,
+// the length, the sampled pictures at 2x and the sounds' onsets.
+void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath,
+                          const std::string& codec) {
     const ScratchDir scratch;
 
-    // The reference: the frames' times and the sounds' starts, and the sampled pictures.
+    // The encoder it was made with: a page falls back from VP9 to VP8.
     int status = 0;
+    EXPECT_EQ(commandOutput("ffprobe -v error -select_streams v -show_entries stream=codec_name "
+                            "-of default=nw=1:nk=1 '" +
+                                video + "'",
+                            &status),
+              codec + "\n");
+    ASSERT_EQ(status, 0);
+
+    // The reference: the frames' times and the sounds' starts, and the sampled pictures.
     const std::string reference = scratch.dir + "/reference";
     fs::create_directories(reference);
     const std::string framesText = commandOutput(
@@ -233,20 +242,22 @@ TEST_F(LifeVideo, EveryFrameAtItsTimeWithItsPictureAndItsSounds) {
             runGameProcess(dir, kHeadless, kVideoLimitMs, {"--video", demo(life), "life.webm"});
         ASSERT_EQ(made.exitCode, 0) << made.output;
         EXPECT_NE(made.output.find("checkpoints held"), std::string::npos) << made.output;
-        ASSERT_NO_FATAL_FAILURE(expectHoldsToItsDemo(video, demo(life)));
+        ASSERT_NO_FATAL_FAILURE(expectHoldsToItsDemo(video, demo(life), "vp9"));
     }
 }
 
 // A video made elsewhere, held to the same: the page's, which web/test/video_test.mjs
-// downloads and names here.
+// downloads and names here, with the codec the page was to choose.
 TEST(PageVideo, HoldsToItsDemo) {
     const char* video = std::getenv("HOLLOW_VIDEO_TO_CHECK");
     const char* demoPath = std::getenv("HOLLOW_VIDEO_DEMO");
-    if (video == nullptr || demoPath == nullptr)
-        GTEST_SKIP() << "checks the page's videos, given HOLLOW_VIDEO_TO_CHECK (the .webm) and "
-                        "HOLLOW_VIDEO_DEMO (its demo) by tools/test.d/40-web.sh";
+    const char* codec = std::getenv("HOLLOW_VIDEO_CODEC");
+    if (video == nullptr || demoPath == nullptr || codec == nullptr)
+        GTEST_SKIP() << "checks the page's videos, given HOLLOW_VIDEO_TO_CHECK (the .webm), "
+                        "HOLLOW_VIDEO_DEMO (its demo) and HOLLOW_VIDEO_CODEC (vp9 or vp8) by "
+                        "tools/test.d/40-web.sh";
     ASSERT_TRUE(fs::is_regular_file(video)) << video;
-    expectHoldsToItsDemo(video, fs::absolute(demoPath).string());
+    expectHoldsToItsDemo(video, fs::absolute(demoPath).string(), codec);
 }
 
 TEST_F(LifeVideo, AStoppedExportLeavesNothingBehind) {
