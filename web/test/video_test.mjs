@@ -175,7 +175,7 @@ function keepBlobs() {
   };
 }
 
-// A page of the chosen browser at URL, its console kept, the gap watcher installed before
+// A page of the chosen browser at URL, its console kept, the watchers installed before
 // the page's scripts on every load (an export starts on a reload); WITHOUT_CODECS takes
 // WebCodecs away first, REFUSE_VP9 has the encoder say it has no VP9.
 async function openPage(browser, url, {withoutCodecs = false, refuseVp9 = false} = {}) {
