@@ -19,8 +19,9 @@ import {watchSleeps} from './page_watches.mjs';
 const [site, repo] = scriptArgs().map((arg) => path.resolve(arg));
 // A guard only, which only a page that froze reaches: a load takes seconds.
 const kBeginLimitMs = 120000;
-// After a pack's refusal, its page is looked at this much longer for an error.
-const kLookOnMs = 300;
+// After a pack's refusal (said once the wasm has come: the pack is read before main), its
+// page is looked at this many display frames longer for an error.
+const kLookOnFrames = 20;
 // Playing: this many of the game's frames (its sleeps) after its start.
 const kPlayingFrames = 60;
 // A change of the window's size is the page's from its next display frame on: settled
@@ -37,15 +38,14 @@ const check = (what, ok, detail = '') => {
   console.log(`${ok ? 'PASS' : 'FAIL'} (${kBrowserName}): ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failed++;
 };
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Once the game has played kPlayingFrames of its frames, counted from the first.
 const playing = (page) => until('the game to play', () => page.evaluate((frames) =>
   window.hollowSleeps.length >= frames, kPlayingFrames), kBeginLimitMs);
-// Once the page has drawn kSettleFrames display frames from now.
-const settled = (page) => page.evaluate((frames) => new Promise((resolve) => {
+// Once the page has drawn FRAMES display frames from now.
+const settled = (page, frames = kSettleFrames) => page.evaluate((count) => new Promise((resolve) => {
   const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
-  next(frames);
-}), kSettleFrames);
+  next(count);
+}), frames);
 
 // A copy of the site to change, served on its own port.
 function copySite() {
@@ -372,7 +372,7 @@ try {
       const message = await until('a notice', () => noticeText(page), kBeginLimitMs).catch(() => '');
       check(`a pack ${fault.name} is named on the page`, message.includes(fault.says), message);
       // The wasm is slower than the pack: a fault found first must still be a handled one.
-      await pause(kLookOnMs);
+      await settled(page, kLookOnFrames);
       check(`a pack ${fault.name}: no page error`, page.errors.length === 0, page.errors.join(' | '));
       await page.close();
     }

@@ -21,6 +21,7 @@ import path from 'node:path';
 import {kBrowserName, keepConsole, launch, scriptArgs, serve, until} from './browser.mjs';
 import {kFacts} from './game_facts.mjs';
 import {watchTurns} from './hostile_demos.mjs';
+import {watchSleeps} from './page_watches.mjs';
 
 const [site, root, desktopVideoTests, outDir] = scriptArgs();
 const kWholeLife = 'tests/recordings/demos/whole-life.demo';
@@ -36,10 +37,12 @@ const kLoadLimitMs = 120000;
 const kStopLimitMs = 120000;
 // After an error thrown in the page, what the page shows is looked at this much longer.
 const kAfterThrownMs = 10000;
-// A stopped export is left this long to show whether anything is offered after all.
-const kAfterStopMs = 2000;
-// A page without WebCodecs is watched this long into its life for the button.
-const kNoOfferWatchMs = 3000;
+// A stopped export is watched this many of the page's display frames on, once it said so
+// (at the game's exit), for anything offered after all.
+const kAfterStopFrames = 60;
+// A page without WebCodecs is watched this many of the game's frames into its life (its
+// sleeps, from the LIFE card on) for the button, which is offered before the first.
+const kNoOfferFrames = 120;
 const kPollMs = 250;
 // An export is stopped once it is this far on.
 const kStopFromPercent = 5;
@@ -79,6 +82,7 @@ const exportState = (page) => page.evaluate(() => {
     // Any download the document offers of a blob, the export's or another's.
     blobDownloads: [...document.querySelectorAll('a[download]')].filter((a) => a.href.startsWith('blob:')).length,
     gap: window.hollowLongestGap,
+    frames: window.hollowSleeps.length,
     turns: window.hollowTurns,
     mostPerTurn: window.hollowMostPerTurn,
     progressSaid: window.hollowProgress,
@@ -182,6 +186,7 @@ async function openPage(browser, url, {withoutCodecs = false, refuseVp9 = false}
   const page = keepConsole(await browser.newPage());
   await page.evaluateOnNewDocument(watchTurns, kTurnTickMs);
   await page.evaluateOnNewDocument(watchOffer);
+  await page.evaluateOnNewDocument(watchSleeps);
   await page.evaluateOnNewDocument(watchShown);
   await page.evaluateOnNewDocument(keepBlobs);
   if (withoutCodecs) await page.evaluateOnNewDocument(() => { delete window.VideoEncoder; });
@@ -226,6 +231,11 @@ async function follow(page, done, limitMs = kExportLimitMs) {
   }
 }
 const ended = (state) => !!state.file || !!state.notice;
+// Once the page has drawn COUNT display frames from now.
+const displayFrames = (page, count) => page.evaluate((frames) => new Promise((resolve) => {
+  const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
+  next(frames);
+}), count);
 // What the page threw, for a check's detail.
 const thrownIn = (page) => page.thrown.length ? `; the page threw: ${page.thrown.join(' | ')}` : '';
 
@@ -281,10 +291,12 @@ try {
   await part('a browser without WebCodecs', async () => {
     const without = await openPage(browser, linkTo(server.url, wholeLife), {withoutCodecs: true});
     await until('the life to play', () => without.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs).catch(() => {});
-    const unoffered = await follow(without, (state) => state.offered, kNoOfferWatchMs);
-    check('without WebCodecs the page plays the life and offers no video',
-          without.lines.includes('*** GAME BEGINS! ***') && !!unoffered.state && !unoffered.offered,
-          `"${unoffered.state ? unoffered.state.panel : ''}"`);
+    const unoffered = await follow(without, (state) => state.offered || state.frames >= kNoOfferFrames,
+                                   kLoadLimitMs);
+    check(`without WebCodecs the page plays the life and offers no video, ${kNoOfferFrames} frames into it`,
+          without.lines.includes('*** GAME BEGINS! ***') && !!unoffered.state &&
+          unoffered.state.frames >= kNoOfferFrames && !unoffered.offered,
+          `"${unoffered.state ? unoffered.state.panel : ''}"; ${unoffered.state ? unoffered.state.frames : 0} frames`);
     await without.close();
   });
   // --- a link the reader refuses -----------------------------------------------------------
@@ -374,7 +386,7 @@ try {
       const at = under.state ? under.state.progress : null;
       await stop(stopping);
       const said = await follow(stopping, (state) => /stopped/i.test(state.notice || state.panel), kStopLimitMs);
-      await new Promise((resolve) => setTimeout(resolve, kAfterStopMs));
+      await displayFrames(stopping, kAfterStopFrames);
       const after = await exportState(stopping) || {};
       check(`${how} at ${at} % stops the export, the page says so, and nothing is offered`,
             at >= kStopFromPercent && !!said.state && /stopped/i.test(said.state.notice || said.state.panel) &&
