@@ -174,14 +174,23 @@ struct ScratchDir {
 enum class Track { AlignedToTheMix, OnsetsOnly };
 
 // VIDEO, made from DEMO anywhere (the binary's --video, the page), held to the demo as
-// --check plays it: every frame at its own time, the length, the sampled pictures at
-// SCALE and the sounds' onsets, and the track aligned to the game's mix if asked.
-void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath, int scale,
-                          Track track) {
+// --check plays it: its pictures in CODEC (ffprobe's name), every frame at its own time,
+// the length, the sampled pictures at SCALE and the sounds' onsets, and the track aligned
+// to the game's mix if asked.
+void expectHoldsToItsDemo(const std::string& video, const std::string& demoPath,
+                          const std::string& codec, int scale, Track track) {
     const ScratchDir scratch;
 
-    // The reference: the frames' times and the sounds' starts, and the sampled pictures.
+    // The encoder it was made with: a page falls back from VP9 to VP8.
     int status = 0;
+    EXPECT_EQ(commandOutput("ffprobe -v error -select_streams v -show_entries stream=codec_name "
+                            "-of default=nw=1:nk=1 '" +
+                                video + "'",
+                            &status),
+              codec + "\n");
+    ASSERT_EQ(status, 0);
+
+    // The reference: the frames' times and the sounds' starts, and the sampled pictures.
     const std::string reference = scratch.dir + "/reference";
     fs::create_directories(reference);
     const std::string framesText = commandOutput(
@@ -331,7 +340,7 @@ TEST_F(LifeVideo, EveryFrameAtItsTimeWithItsPictureAndItsSounds) {
         ASSERT_EQ(made.exitCode, 0) << made.output;
         EXPECT_NE(made.output.find("checkpoints held"), std::string::npos) << made.output;
         ASSERT_NO_FATAL_FAILURE(
-            expectHoldsToItsDemo(video, demo(life), kDefaultScale, Track::AlignedToTheMix));
+            expectHoldsToItsDemo(video, demo(life), "vp9", kDefaultScale, Track::AlignedToTheMix));
     }
 }
 
@@ -348,7 +357,7 @@ TEST_P(ScaledVideo, EveryFrameAtItsTimeWithItsPictureAtItsScale) {
                        {"--video", shortDemo, "life.webm", "--video-scale", std::to_string(scale)});
     ASSERT_EQ(made.exitCode, 0) << made.output;
     EXPECT_NE(made.output.find("checkpoints held"), std::string::npos) << made.output;
-    expectHoldsToItsDemo(dir + "/life.webm", shortDemo, scale, Track::AlignedToTheMix);
+    expectHoldsToItsDemo(dir + "/life.webm", shortDemo, "vp9", scale, Track::AlignedToTheMix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledVideo, testing::Values(1, 4),
@@ -357,17 +366,20 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledVideo, testing::Values(1, 4),
                          });
 
 // A video made elsewhere, held to the same: the page's, which web/test/video_test.mjs
-// downloads and names here.
+// downloads and names here, with the codec the page was to choose.
 TEST(PageVideo, HoldsToItsDemo) {
     const char* video = std::getenv("HOLLOW_VIDEO_TO_CHECK");
     const char* demoPath = std::getenv("HOLLOW_VIDEO_DEMO");
-    if (video == nullptr || demoPath == nullptr)
-        GTEST_SKIP() << "checks the page's videos, given HOLLOW_VIDEO_TO_CHECK (the .webm) and "
-                        "HOLLOW_VIDEO_DEMO (its demo) by tools/test.d/40-web.sh";
+    const char* codec = std::getenv("HOLLOW_VIDEO_CODEC");
+    if (video == nullptr || demoPath == nullptr || codec == nullptr)
+        GTEST_SKIP() << "checks the page's videos, given HOLLOW_VIDEO_TO_CHECK (the .webm), "
+                        "HOLLOW_VIDEO_DEMO (its demo) and HOLLOW_VIDEO_CODEC (vp9 or vp8) by "
+                        "tools/test.d/40-web.sh";
     ASSERT_TRUE(fs::is_regular_file(video)) << video;
     // The page mixes and encodes its sound its own way (an OfflineAudioContext, WebCodecs):
     // its track is held to the onsets.
-    expectHoldsToItsDemo(video, fs::absolute(demoPath).string(), kDefaultScale, Track::OnsetsOnly);
+    expectHoldsToItsDemo(video, fs::absolute(demoPath).string(), codec, kDefaultScale,
+                         Track::OnsetsOnly);
 }
 
 TEST_F(LifeVideo, AStoppedExportLeavesNothingBehind) {

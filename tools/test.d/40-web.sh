@@ -11,9 +11,10 @@
 # desktop life plays in the page, links, files and the desktop's refusals, strangers'
 # demos: a file of deflated zeros, a LIFE card a million frames in; a whole life lived in
 # real time holds in --check too); a life saved as a video by the page, which holds to its
-# demo in the desktop's video checks while the page answers throughout, Escape and Cancel
-# stopping one with nothing offered, a bad life refused, no offer without WebCodecs;
-# another Emscripten named as unproven.
+# demo in the desktop's video checks, its bar at 100 before the file is offered, the page
+# having its turns throughout, and in Chromium the same where the encoder refuses VP9, as
+# VP8; Escape and Cancel stopping one with nothing offered, a bad life refused, no offer
+# without WebCodecs; another Emscripten named as unproven.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web.sh"
 hollow_web_setup playing testing web web-testing  # the desktop traces need the game and GoogleTest
@@ -94,8 +95,8 @@ finish_runs() {
 node "$node_dir/sleep_test.mjs" "$HOLLOW_ROOT/web/platform/sdl/sleep.js" || failed=1
 # Whole lives on the real clock are minutes of mostly waiting (a life lived in real time in
 # each browser; lives kept as demos, which in Firefox, with no virtual time, play their three
-# lives in real time side by side; two lives made into videos by the page, the first checked
-# by the desktop's video tests): they run beside the rest, which their waits on the game's
+# lives in real time side by side; lives made into videos by the page, the whole life checked
+# by the desktop's video tests, in VP9 and, in Chromium, VP8): they run beside the rest, which their waits on the game's
 # own pictures allow, and their lines follow the rest's.
 start_in_browsers real_life_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" "$desktop/src/hollow-orchard"
 start_in_browsers lives_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" \

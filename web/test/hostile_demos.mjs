@@ -109,15 +109,38 @@ export function inflateWholeChunks(guard) {
   };
 }
 
-// Installed before the page's scripts: a timer every TICK ms, and the longest time
-// between two of its runs since window.hollowLongestGap was last set to 0 (the page
-// answers nothing for that long).
-export function watchGaps(tick) {
+// Installed before the page's scripts: a timer every TICK ms, each run of which is a turn
+// the page had, and what the game did between two of them, counted in its own progress (the
+// video's progress bar, or how far the catch-up is to its LIFE card, in percent of the
+// life's frames): window.hollowTurns, the turns the page had while the game said how far it
+// was; window.hollowMostPerTurn, the most it went on between two; window.hollowProgress, the
+// first and last it said. Also, as a figure only, window.hollowLongestGap: the longest
+// time between two runs since it was last set to 0 (the page answers nothing for that long).
+export function watchTurns(tick) {
   window.hollowLongestGap = 0;
+  window.hollowTurns = 0;
+  window.hollowMostPerTurn = 0;
+  window.hollowProgress = null;
+  const kFinding = /^Finding the LIFE card: (\d+) %$/;
+  const progress = () => {
+    const bar = document.getElementById('video-progress');
+    if (bar && bar.getClientRects().length > 0) return Number(bar.value);
+    const panel = document.getElementById('life-text');
+    const finding = panel && kFinding.exec(panel.textContent);
+    return finding ? Number(finding[1]) : null;
+  };
   let last = performance.now();
+  let before = null;
   setInterval(() => {
     const now = performance.now();
     window.hollowLongestGap = Math.max(window.hollowLongestGap, now - last);
     last = now;
+    const at = progress();
+    if (at !== null) {
+      window.hollowTurns++;
+      if (before !== null) window.hollowMostPerTurn = Math.max(window.hollowMostPerTurn, at - before);
+      window.hollowProgress = {first: window.hollowProgress ? window.hollowProgress.first : at, last: at};
+    }
+    before = at;
   }, tick);
 }

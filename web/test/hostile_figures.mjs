@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {launch, serve, until} from './browser.mjs';
-import {kFileLimit, kPayloadLimit, packedOf, reframed, watchGaps, zeroBomb} from './hostile_demos.mjs';
+import {kFileLimit, kPayloadLimit, packedOf, reframed, watchTurns, zeroBomb} from './hostile_demos.mjs';
 
 const [site, demoFile, farFile, secondsText] = process.argv.slice(2);
 const kWatchMs = Number(secondsText || 20) * 1000;
@@ -79,7 +79,7 @@ try {
     const far = fs.readFileSync(farFile);
     const browser = await launch();
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(watchGaps, kGapTickMs);
+    await page.evaluateOnNewDocument(watchTurns, kGapTickMs);
     await page.goto(`${server.url}#life=${far.toString('base64url')}`);
     const said = await until('the catch-up said', () => page.evaluate(() =>
       /^Finding the LIFE card/.test(document.getElementById('life-text').textContent) &&

@@ -12,8 +12,8 @@
 // get the desktop's own refusal lines (DESKTOP_GAME, run on the same bytes), named as
 // the player named the file, whatever its name and up to the size limit; a payload that
 // inflates past its declared size is stopped early even where the browser inflates a
-// written chunk whole; a demo whose LIFE card is a million frames in leaves the page
-// answering, says how far it has got, and stops on Escape.
+// written chunk whole; a demo whose LIFE card is a million frames in leaves the page its
+// turns all the way, says how far it has got, and stops on Escape.
 //
 // A life is five minutes of game clock: the page runs on Chromium's virtual time, which
 // moves on as soon as the page is idle, so a life takes seconds and nothing here
@@ -33,7 +33,7 @@ import path from 'node:path';
 import {kBrowser, kBrowserName, keepConsole, launch, scriptArgs, serve, until} from './browser.mjs';
 import {kFacts} from './game_facts.mjs';
 import {bornFromLoad, tap} from './game_pictures.mjs';
-import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchGaps,
+import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchTurns,
         zeroBomb} from './hostile_demos.mjs';
 
 const [site, root, desktopGame, desktopDemo, desktopDemoTrace, demoToolPath] = scriptArgs();
@@ -44,26 +44,33 @@ const kCanvasHash = fs.readFileSync(new URL('./canvas_hash.js', import.meta.url)
 // has no virtual time (a life is then its five minutes and its ending, or more when frames
 // run long).
 const kLifeLimitMs = kBrowser.virtualTime ? 420000 : 15 * 60 * 1000;
-const kLoadLimitMs = 30000;
-// A guard only a stall crosses: from the page's load to born is a few turns of the clock.
-const kBirthLimitMs = 5 * 60 * 1000;
+// Guards only, which only a page that froze reaches: a load, a refusal, a download, a
+// playback's stop take seconds at most, more on a loaded machine.
+const kLoadLimitMs = 120000;
+const kBirthLimitMs = 180000;  // a guard: from the page's load to born, a few turns of the clock
 // A chunk of a few KiB inflates to a few MiB at most; a bomb's whole file, to gigabytes.
 const kMostHeldLimit = 16 << 20;
 const kHeldGuard = 64 << 20;
-// The catch-up of a million frames: the page answers a timer within this (generous: the
-// game yields about every 50 ms), Escape ends it within the other.
-const kGapTickMs = 10;
-const kGapLimitMs = 1000;
-const kGapWatchMs = 3000;
-const kStopLimitMs = 10000;
+// The catch-up of a million frames, watched over a few percent of its way: the game hands the
+// page a turn every 50 ms of its playing, a few hundredths of a percent of the frames to its
+// LIFE card here, and so goes on at most a percent between two turns of the page's 10 ms
+// timer (the percent the page shows moves on by one at a time). One that went on further
+// between two, a game that stopped yielding, fails. The longest wait on the wall clock is a
+// figure only.
+const kTurnTickMs = 10;
+const kWatchPercent = 3;
+const kMostPercentPerTurn = 1;
 const kFarDemo = 'tests/recordings/demos/hostile/far-life-card.demo';
 
 let failed = 0;
-const check = (what, ok, detail = '') => {
-  const line = `${ok ? 'PASS' : 'FAIL'} (${kBrowserName}): ${what}${detail ? ` (${detail})` : ''}`;
+// A line of the part running, printed with its others.
+const say = (line) => {
   const part = partLines.getStore();
   if (part) part.push(line);
   else console.log(line);
+};
+const check = (what, ok, detail = '') => {
+  say(`${ok ? 'PASS' : 'FAIL'} (${kBrowserName}): ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failed++;
 };
 // Asked again while the page reloads to play a life, so a page between documents is ''.
@@ -195,7 +202,7 @@ try {
       const field = document.getElementById('life-link');
       return !field.hidden && document.activeElement === field && field.selectionStart === 0 &&
              field.selectionEnd === field.value.length && field.value;
-    }), 5000).catch(() => '');
+    }), kLoadLimitMs).catch(() => '');
     check('a refused clipboard shows the link, selected', selected === `${server.url}#life=${demo.toString('base64url')}`);
     await refused.close();
 
@@ -282,19 +289,27 @@ try {
     // ends the playback.
     const far = fs.readFileSync(path.join(root, kFarDemo));
     const page = await openPage(browser, `${server.url}#life=${far.toString('base64url')}`,
-                                {virtual: false, beforeLoad: watchGaps, beforeLoadArgs: [kGapTickMs]});
+                                {virtual: false, beforeLoad: watchTurns, beforeLoadArgs: [kTurnTickMs]});
     const finding = await until('the catch-up said', () => panelText(page).then((text) =>
       /^Finding the LIFE card: \d+ %$/.test(text) && text), kLoadLimitMs).catch(() => '');
-    await page.evaluate(() => { window.hollowLongestGap = 0; });
-    await new Promise((resolve) => setTimeout(resolve, kGapWatchMs));
-    const gap = await page.evaluate(() => window.hollowLongestGap);
+    await page.evaluate(() => { window.hollowLongestGap = 0; });  // the figure from here, the load left out
+    const watched = await until('the catch-up to go on', () => page.evaluate((percent) => {
+      const said = window.hollowProgress;
+      return said && said.last - said.first >= percent &&
+             {turns: window.hollowTurns, most: window.hollowMostPerTurn, said, gap: window.hollowLongestGap};
+    }, kWatchPercent), kLoadLimitMs).catch(() => null);
     const later = await panelText(page);
-    check(`a LIFE card a million frames in: the page says it is finding it, and answers within ${kGapLimitMs} ms`,
-          finding !== '' && gap < kGapLimitMs && /^Finding the LIFE card: \d+ %$/.test(later),
-          `"${finding}", then "${later}"; longest gap between ${kGapTickMs} ms timers ${gap.toFixed(0)} ms`);
+    check(`a LIFE card a million frames in: the page says it is finding it, and has its turns: the game went ` +
+          `at most ${kMostPercentPerTurn} % of the way between two`,
+          finding !== '' && !!watched && watched.most <= kMostPercentPerTurn && /^Finding the LIFE card: \d+ %$/.test(later),
+          `"${finding}", then "${later}"` + (watched ? `; ${watched.turns} turns of a ${kTurnTickMs} ms timer from ` +
+          `${watched.said.first} % to ${watched.said.last} %, at most ${watched.most} % between two` : ''));
+    if (watched)
+      say(`figure (${kBrowserName}): a LIFE card a million frames in, from ${watched.said.first} % to ` +
+                  `${watched.said.last} %: the longest gap between ${kTurnTickMs} ms timers ${watched.gap.toFixed(0)} ms`);
     const escaped = Date.now();
     await page.keyboard.press('Escape');
-    const ended = await until('the playback to stop', () => noticeText(page), kStopLimitMs).catch(() => '');
+    const ended = await until('the playback to stop', () => noticeText(page), kLoadLimitMs).catch(() => '');
     check('Escape stops the catch-up, and the page says so',
           new RegExp(`^(You stopped this life before its end\\.|${kFacts.programName}: the linked life stopped at .* before its end)Live your own$`).test(ended) &&
           !/^Finding/.test(await panelText(page)),
@@ -333,7 +348,7 @@ try {
     // (Firefox puts an empty file by that name first, and the download over it once whole.)
     await page.click('#download-life');
     const file = path.join(downloads, 'life.demo');
-    await until('the download', () => fs.existsSync(file) && fs.statSync(file).size > 0, 10000).catch(() => false);
+    await until('the download', () => fs.existsSync(file) && fs.statSync(file).size > 0, kLoadLimitMs).catch(() => false);
     const kept = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
     const checked = game(['--check', file], root);
     check('the desktop\'s --check holds the page\'s life with the score the page showed',
@@ -343,7 +358,7 @@ try {
     // Copy a link: what the page puts on the clipboard is its address, #life= and the
     // downloaded demo (headless Chromium's own clipboard refuses an unfocused page).
     await page.click('#copy-life');
-    const link = await until('the clipboard', () => page.evaluate(() => window.hollowCopied), 5000).catch(() => '');
+    const link = await until('the clipboard', () => page.evaluate(() => window.hollowCopied), kLoadLimitMs).catch(() => '');
     check('the copied link is the page\'s address, #life= and the demo in base64url',
           link === `${server.url}#life=${kept.toString('base64url')}` && kept.length > 0 &&
           /^A link to your life is on the clipboard/.test(await panelText(page)),
@@ -351,7 +366,7 @@ try {
 
     // Watch: the same life, played back in the page.
     await page.click('#watch-life');
-    await until('the playback', () => page.url().includes('#life='), 5000).catch(() => {});
+    await until('the playback', () => page.url().includes('#life='), kLoadLimitMs).catch(() => {});
     await page.virtual();
     await playedToItsEnd(page, 'the page\'s own life, watched');
     check('no console errors', page.errors.length === 0, page.errors.join(' | '));

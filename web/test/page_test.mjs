@@ -12,11 +12,10 @@ import {readPack, writePack} from './pack.mjs';
 import {bornFromLoad, kTapHoldMs, onClock, pause, tap, titleTyped, walkToBirth} from './game_pictures.mjs';
 
 const [site] = scriptArgs();
-// Limits on waits for the game's own pictures: guards only, long enough for a loaded
-// machine, since each walk moves on as soon as the picture it waits for is shown.
-const kPictureLimitMs = 20000;  // a load, a card typed, a press's answer, the 1.5 s birth sound
-// A guard only a stall crosses: a few turns of the clock's hand, and LIFE's and BORN's cards.
-const kBirthLimitMs = 5 * 60 * 1000;
+// Limits on waits for the game's own pictures: guards only, which only a page that froze
+// reaches, since each walk moves on as soon as the picture it waits for is shown.
+const kPictureLimitMs = 120000;  // a load, a card typed, a press's answer, the 1.5 s birth sound
+const kBirthLimitMs = 180000;   // a few turns of the clock's hand, and LIFE's and BORN's cards
 const kMissingAsset = 'sounds/time/tick.ogg';
 const kMissingError = `ERROR: Could not load TIME sound effect (Couldn't open assets/${kMissingAsset})!`;
 

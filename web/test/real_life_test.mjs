@@ -19,8 +19,10 @@ import {kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
 import {bornFromLoad, pause, tap} from './game_pictures.mjs';
 
 const [site, root, desktopGame] = scriptArgs();
-const kLoadLimitMs = 60000;
-const kLifeLimitMs = 15 * 60 * 1000;  // a guard only: a life is about six minutes
+// Guards only, which only a page that froze reaches: from the load to born is a few turns
+// of the clock, a download a moment, a life about six minutes.
+const kLoadLimitMs = 180000;
+const kLifeLimitMs = 15 * 60 * 1000;
 const kPressEveryMs = 250;
 
 let failed = 0;

@@ -14,11 +14,19 @@ import path from 'node:path';
 import {kBrowser, kBrowserName, launch, scriptArgs, serve, tapElement, until} from './browser.mjs';
 import {kFacts} from './game_facts.mjs';
 import {readPack, writePack} from './pack.mjs';
+import {watchSleeps} from './page_watches.mjs';
 
 const [site, repo] = scriptArgs().map((arg) => path.resolve(arg));
-const kBeginLimitMs = 20000;
-const kPlayingMs = 1200;  // after the game's start, when it has set its video mode
-const kSettleMs = 300;    // after a resize, a few display frames
+// A guard only, which only a page that froze reaches: a load takes seconds.
+const kBeginLimitMs = 120000;
+// After a pack's refusal (said once the wasm has come: the pack is read before main), its
+// page is looked at this many display frames longer for an error.
+const kLookOnFrames = 20;
+// Playing: this many of the game's frames (its sleeps) after its start.
+const kPlayingFrames = 60;
+// A change of the window's size is the page's from its next display frame on: settled
+// after this many.
+const kSettleFrames = 2;
 // A guard only on the waits for the worker, which each move on as soon as its state or
 // the caches show it has settled: it starts 4 s after the page's load and settled 0.1 to
 // 0.2 s later at load averages of 20 to 60, but a heavily loaded machine took more than
@@ -30,7 +38,14 @@ const check = (what, ok, detail = '') => {
   console.log(`${ok ? 'PASS' : 'FAIL'} (${kBrowserName}): ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failed++;
 };
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Once the game has played kPlayingFrames of its frames, counted from the first.
+const playing = (page) => until('the game to play', () => page.evaluate((frames) =>
+  window.hollowSleeps.length >= frames, kPlayingFrames), kBeginLimitMs);
+// Once the page has drawn FRAMES display frames from now.
+const settled = (page, frames = kSettleFrames) => page.evaluate((count) => new Promise((resolve) => {
+  const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
+  next(count);
+}), frames);
 
 // A copy of the site to change, served on its own port.
 function copySite() {
@@ -51,6 +66,7 @@ async function openPage(browser, url, viewport, lines) {
   page.on('pageerror', (error) => {
     if (!kBrowser.policyReport?.test(error.message)) page.errors.push(error.message);
   });
+  await page.evaluateOnNewDocument(watchSleeps);
   await page.evaluateOnNewDocument(() => {
     window.hollowViolations = [];
     document.addEventListener('securitypolicyviolation',
@@ -136,12 +152,12 @@ try {
     const lines = [];
     const page = await openPage(browser, server.url, first.viewport, lines);
     await begun(lines);
-    await pause(kPlayingMs);
+    await playing(page);
     checkPicture(`loaded at ${first.name}, playing`, await picture(page), first);
     if (first === kScreens[0]) {
       for (const screen of [...kScreens.slice(1), kScreens[0]]) {
         await page.setViewport(screen.viewport);
-        await pause(kSettleMs);
+        await settled(page);
         checkPicture(`resized to ${screen.name}, playing`, await picture(page), screen);
       }
     } else {
@@ -156,12 +172,12 @@ try {
       await tapElement(page, '#fullscreen');
       const locks = await until('fullscreen', () => page.evaluate(() =>
         document.fullscreenElement === document.documentElement && window.hollowLocks.length &&
-        window.hollowLocks), 5000).catch(() => []);
+        window.hollowLocks), kBeginLimitMs).catch(() => []);
       check('the fullscreen button makes the page fullscreen and asks for landscape',
             locks.length === 1 && locks[0] === 'landscape', JSON.stringify(locks));
       // Fullscreen takes the screen: Chromium's is the phone it emulates, Firefox's its
       // headless screen (1366x768), whatever the page's viewport was.
-      await pause(kSettleMs);
+      await settled(page);
       const whole = await picture(page);
       const screen = kScreens.find(({viewport}) =>
         viewport.width === whole.windowWidth && viewport.height === whole.windowHeight);
@@ -169,7 +185,7 @@ try {
       if (screen) checkPicture(`fullscreen on the upright phone, on a ${screen.name} screen`, whole, screen);
       await tapElement(page, '#fullscreen');
       check('the button again leaves fullscreen',
-            await until('windowed', () => page.evaluate(() => !document.fullscreenElement), 5000)
+            await until('windowed', () => page.evaluate(() => !document.fullscreenElement), kBeginLimitMs)
               .catch(() => false));
     }
     check(`${first.name}: the game plays on`, !(await noticeText(page)));
@@ -182,7 +198,7 @@ try {
     const lines = [];
     const page = await openPage(browser, server.url, {width: 1024, height: 640}, lines);
     await begun(lines);
-    await pause(kPlayingMs);
+    await playing(page);
     const own = await page.evaluate(() => window.hollowViolations.splice(0));
     check('the game loads and plays under the page\'s policy, nothing refused',
           own.length === 0 && !(await noticeText(page)), own.join(', '));
@@ -356,7 +372,7 @@ try {
       const message = await until('a notice', () => noticeText(page), kBeginLimitMs).catch(() => '');
       check(`a pack ${fault.name} is named on the page`, message.includes(fault.says), message);
       // The wasm is slower than the pack: a fault found first must still be a handled one.
-      await pause(kSettleMs);
+      await settled(page, kLookOnFrames);
       check(`a pack ${fault.name}: no page error`, page.errors.length === 0, page.errors.join(' | '));
       await page.close();
     }

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {kBrowserName, launch, scriptArgs, serve, until} from './browser.mjs';
-import {watchGaps} from './hostile_demos.mjs';
+import {watchTurns} from './hostile_demos.mjs';
 
 const [site, ...demos] = scriptArgs();
 const kLimitMs = 20 * 60 * 1000;
@@ -25,7 +25,7 @@ for (const demo of demos) {
   const browser = await launch({downloads});
   try {
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(watchGaps, kTickMs);
+    await page.evaluateOnNewDocument(watchTurns, kTickMs);
     await page.goto(server.url + '#life=' + fs.readFileSync(demo).toString('base64url'));
     await page.waitForSelector('#video-save', {visible: true, timeout: 60000});
     const clicked = Date.now();

@@ -5,10 +5,12 @@
 // The committed whole life, opened by link, made into a video by the page: the file, kept
 // as OUT_DIR/page-video-BROWSER.webm, holds to its demo as the desktop's own videos do
 // (DESKTOP_VIDEO_TESTS, the desktop's video tests, PageVideo.*: every frame at its time,
-// the length, the pictures, the sounds' onsets), and the page answers its timers all the
-// while. An export stopped by Escape and one stopped by Cancel offer nothing; a life that
-// goes out of step is refused with the desktop's line, a link the reader refuses offers no
-// video at all, and neither does a browser without WebCodecs.
+// the length, the pictures, the sounds' onsets, its codec VP9), its progress at 100 before
+// the file is offered, and the page has its turns all the while; in Chromium, the same life
+// where the encoder refuses VP9 is made into VP8 and held to the same. An export stopped by
+// Escape and one stopped by Cancel offer nothing; a life that goes out of step is refused
+// with the desktop's line, a link the reader refuses offers no video at all, and neither
+// does a browser without WebCodecs.
 //
 // The export plays the life unseen at full speed on the demo's clock, not on the page's:
 // it needs no virtual time, so both browsers stay on the real clock.
@@ -18,7 +20,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {kBrowserName, keepConsole, launch, scriptArgs, serve, until} from './browser.mjs';
 import {kFacts} from './game_facts.mjs';
-import {watchGaps} from './hostile_demos.mjs';
+import {watchTurns} from './hostile_demos.mjs';
+import {watchSleeps} from './page_watches.mjs';
 
 const [site, root, desktopVideoTests, outDir] = scriptArgs();
 const kWholeLife = 'tests/recordings/demos/whole-life.demo';
@@ -27,23 +30,30 @@ const kOutOfStep = 'tests/recordings/demos/hostile/bent-score.demo';
 const kLinkedName = 'the linked life';
 const kScales = ['1', '2', '3', '4'];
 const kDefaultScale = '2';  // the scale the desktop's checks hold a video at
-// Guards only: a whole life's export is a minute or two, more on a loaded machine.
+// Guards only, which only a page that froze reaches: a whole life's export is a minute or
+// two, more on a loaded machine; a load or a stop, seconds.
 const kExportLimitMs = 15 * 60 * 1000;
-const kLoadLimitMs = 60000;
-const kStopLimitMs = 10000;
+const kLoadLimitMs = 120000;
+const kStopLimitMs = 120000;
 // After an error thrown in the page, what the page shows is looked at this much longer.
 const kAfterThrownMs = 10000;
-// A stopped export is left this long to show whether anything is offered after all.
-const kAfterStopMs = 2000;
-// A page without WebCodecs is watched this long into its life for the button.
-const kNoOfferWatchMs = 3000;
+// A stopped export is watched this many of the page's display frames on, once it said so
+// (at the game's exit), for anything offered after all.
+const kAfterStopFrames = 60;
+// A page without WebCodecs is watched this many of the game's frames into its life (its
+// sleeps, from the LIFE card on) for the button, which is offered before the first.
+const kNoOfferFrames = 120;
 const kPollMs = 250;
 // An export is stopped once it is this far on.
 const kStopFromPercent = 5;
-// The page answers a 10 ms timer within this throughout (generous: the export yields
-// between frames), as during a catch-up (lives_test.mjs).
-const kGapTickMs = 10;
-const kGapLimitMs = 1000;
+// The page's turns are counted by a 10 ms timer of its own. The game hands the page a turn
+// every 50 ms of its playing and while the encoder is behind: a few tenths of a percent of
+// the life's frames (at most 2 % between two turns of the timer, on Chromium's VP9 on 15
+// cores). A game that kept the page waiting for a tenth of its life between two turns,
+// which only a game that stopped yielding does, fails. The longest wait on the wall clock
+// is a figure only.
+const kTurnTickMs = 10;
+const kMostPercentPerTurn = 10;
 // The video's bytes come out of the page in pieces of this size, as base64.
 const kPieceBytes = 4 << 20;
 const kMiB = 1 << 20;
@@ -72,6 +82,10 @@ const exportState = (page) => page.evaluate(() => {
     // Any download the document offers of a blob, the export's or another's.
     blobDownloads: [...document.querySelectorAll('a[download]')].filter((a) => a.href.startsWith('blob:')).length,
     gap: window.hollowLongestGap,
+    frames: window.hollowSleeps.length,
+    turns: window.hollowTurns,
+    mostPerTurn: window.hollowMostPerTurn,
+    progressSaid: window.hollowProgress,
     offered: window.hollowVideoOffered,
   };
 }).catch(() => null);
@@ -90,6 +104,68 @@ function watchOffer() {
   });
 }
 
+// Installed before the page's scripts: what the page showed of its export, in the order it
+// showed it, however briefly (each text the panel was given, each value of the progress bar,
+// the file link shown), as window.hollowShown: one observer keeps its records in order.
+function watchShown() {
+  window.hollowShown = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const panel = document.getElementById('life-text');
+    const bar = document.getElementById('video-progress');
+    const link = document.getElementById('video-file');
+    const kept = window.hollowShown;
+    const observer = new MutationObserver((records) => {
+      for (const record of records) {
+        if (record.target === panel) {
+          // Each text given replaces the panel's node: the node keeps what it said.
+          for (const node of record.addedNodes) kept.push({said: node.textContent});
+        } else if (record.target === bar) {
+          // A record has the value before; the value set is the bar's now, once it is the last.
+          kept.push({barWas: record.oldValue});
+        } else if (record.oldValue !== null && !link.hidden) {
+          kept.push({offered: link.textContent});
+        }
+      }
+    });
+    observer.observe(panel, {childList: true});
+    observer.observe(bar, {attributes: true, attributeFilter: ['value'], attributeOldValue: true});
+    observer.observe(link, {attributes: true, attributeFilter: ['hidden'], attributeOldValue: true});
+    window.hollowShownBar = () => bar.getAttribute('value');
+  });
+}
+
+// What the page showed up to the file's offer (watchShown's records): each text the panel
+// was given with the bar's value then, and the link's text once offered.
+function shownBeforeOffer({shown, bar}) {
+  const said = [];
+  let offered = null;
+  // A bar record holds the value before it; the value it set is the next one's before, or
+  // the bar's now.
+  const barRecords = shown.filter((entry) => 'barWas' in entry);
+  let barNow = barRecords.length ? barRecords[0].barWas : bar;
+  let bars = 0;
+  for (const entry of shown) {
+    if (entry.offered !== undefined) {
+      offered = entry.offered;
+      break;
+    }
+    if ('barWas' in entry) barNow = ++bars < barRecords.length ? barRecords[bars].barWas : bar;
+    if (entry.said !== undefined) said.push({said: entry.said, bar: Number(barNow)});
+  }
+  return {said, offered};
+}
+// What the page says with its bar at 100, in order: the pictures all made, the sounds mixed,
+// the file written (web/page/page_video.js).
+const kSaidAtTheEnd = ['Making the video: mixing its sounds', 'Making the video: writing the file'];
+
+// Installed before the page's scripts: VideoEncoder answers that it takes no VP9 config, as
+// a browser without VP9 would; the rest it answers as it does.
+function refuseVp9Configs() {
+  const asked = VideoEncoder.isConfigSupported.bind(VideoEncoder);
+  VideoEncoder.isConfigSupported = (config) =>
+    /^vp09\./.test(config.codec) ? Promise.resolve({supported: false, config}) : asked(config);
+}
+
 // Installed before the page's scripts: every blob the page makes a URL for, by its URL.
 // The page's Content-Security-Policy lets no fetch reach a blob: URL, so the video's bytes
 // are read from the blob behind the offered link.
@@ -103,15 +179,18 @@ function keepBlobs() {
   };
 }
 
-// A page of the chosen browser at URL, its console kept, the gap watcher installed before
+// A page of the chosen browser at URL, its console kept, the watchers installed before
 // the page's scripts on every load (an export starts on a reload); WITHOUT_CODECS takes
-// WebCodecs away first.
-async function openPage(browser, url, {withoutCodecs = false} = {}) {
+// WebCodecs away first, REFUSE_VP9 has the encoder say it has no VP9.
+async function openPage(browser, url, {withoutCodecs = false, refuseVp9 = false} = {}) {
   const page = keepConsole(await browser.newPage());
-  await page.evaluateOnNewDocument(watchGaps, kGapTickMs);
+  await page.evaluateOnNewDocument(watchTurns, kTurnTickMs);
   await page.evaluateOnNewDocument(watchOffer);
+  await page.evaluateOnNewDocument(watchSleeps);
+  await page.evaluateOnNewDocument(watchShown);
   await page.evaluateOnNewDocument(keepBlobs);
   if (withoutCodecs) await page.evaluateOnNewDocument(() => { delete window.VideoEncoder; });
+  if (refuseVp9) await page.evaluateOnNewDocument(refuseVp9Configs);
   await page.goto(url);
   return page;
 }
@@ -152,6 +231,11 @@ async function follow(page, done, limitMs = kExportLimitMs) {
   }
 }
 const ended = (state) => !!state.file || !!state.notice;
+// Once the page has drawn COUNT display frames from now.
+const displayFrames = (page, count) => page.evaluate((frames) => new Promise((resolve) => {
+  const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : resolve());
+  next(frames);
+}), count);
 // What the page threw, for a check's detail.
 const thrownIn = (page) => page.thrown.length ? `; the page threw: ${page.thrown.join(' | ')}` : '';
 
@@ -174,11 +258,11 @@ async function videoBytes(page, href) {
   return Buffer.concat(pieces);
 }
 
-// The desktop's checks of a video made elsewhere, on FILE made from DEMO.
-function desktopChecks(file, demo) {
+// The desktop's checks of a video made elsewhere, on FILE made from DEMO, its pictures in CODEC.
+function desktopChecks(file, demo, codec) {
   const run = spawnSync(desktopVideoTests, ['--gtest_filter=PageVideo.*'], {
     encoding: 'utf8', maxBuffer: 64 * kMiB,
-    env: {...process.env, HOLLOW_VIDEO_TO_CHECK: file, HOLLOW_VIDEO_DEMO: demo,
+    env: {...process.env, HOLLOW_VIDEO_TO_CHECK: file, HOLLOW_VIDEO_DEMO: demo, HOLLOW_VIDEO_CODEC: codec,
           SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
   const output = `${run.stdout}${run.stderr}`;
   return {
@@ -207,10 +291,12 @@ try {
   await part('a browser without WebCodecs', async () => {
     const without = await openPage(browser, linkTo(server.url, wholeLife), {withoutCodecs: true});
     await until('the life to play', () => without.lines.includes('*** GAME BEGINS! ***'), kLoadLimitMs).catch(() => {});
-    const unoffered = await follow(without, (state) => state.offered, kNoOfferWatchMs);
-    check('without WebCodecs the page plays the life and offers no video',
-          without.lines.includes('*** GAME BEGINS! ***') && !!unoffered.state && !unoffered.offered,
-          `"${unoffered.state ? unoffered.state.panel : ''}"`);
+    const unoffered = await follow(without, (state) => state.offered || state.frames >= kNoOfferFrames,
+                                   kLoadLimitMs);
+    check(`without WebCodecs the page plays the life and offers no video, ${kNoOfferFrames} frames into it`,
+          without.lines.includes('*** GAME BEGINS! ***') && !!unoffered.state &&
+          unoffered.state.frames >= kNoOfferFrames && !unoffered.offered,
+          `"${unoffered.state ? unoffered.state.panel : ''}"; ${unoffered.state ? unoffered.state.frames : 0} frames`);
     await without.close();
   });
   // --- a link the reader refuses -----------------------------------------------------------
@@ -225,47 +311,68 @@ try {
           `"${unreadSeen.state ? unreadSeen.state.notice : ''}"${unreadSeen.offered ? '; "Save as video" was shown' : ''}`);
     await unread.close();
   });
-  // --- the whole life made into a video ----------------------------------------------------
-  await part('the whole life made into a video', async () => {
-    const page = await openPage(browser, linkTo(server.url, wholeLife));
-    await until('"Save as video"', () => exportState(page).then((state) => state && state.save), kLoadLimitMs)
-      .catch(() => {});
-    const scales = await page.evaluate(() => {
-      const select = document.getElementById('video-scale');
-      return {values: [...select.options].map((option) => option.value), chosen: select.value};
+  // --- the whole life made into a video, and into VP8 where VP9 is refused ---------------
+  // Both browsers have VP9: the page's fallback is made in Chromium alone, one more life.
+  const videos = [{codec: 'vp9'}, ...(kBrowserName === 'chromium' ? [{codec: 'vp8', refuseVp9: true}] : [])];
+  for (const {codec, refuseVp9 = false} of videos) {
+    await part(`the whole life made into a ${codec} video`, async () => {
+      const page = await openPage(browser, linkTo(server.url, wholeLife), {refuseVp9});
+      await until('"Save as video"', () => exportState(page).then((state) => state && state.save), kLoadLimitMs)
+        .catch(() => {});
+      const scales = await page.evaluate(() => {
+        const select = document.getElementById('video-scale');
+        return {values: [...select.options].map((option) => option.value), chosen: select.value};
+      });
+      const what = refuseVp9 ? ' (VP9 refused)' : '';
+      check(`a linked life offers "Save as video", at 1x to 4x, 2x chosen${what}`,
+            scales.values.join() === kScales.join() && scales.chosen === kDefaultScale,
+            `${scales.values.join(', ')}; ${scales.chosen} chosen`);
+      const clicked = await startExport(page);
+      const made = await follow(page, ended);
+      const wallMs = Date.now() - clicked;
+      const state = made.state || {};
+      check(`while it works the page says how far it is, its progress bar moves and Cancel is shown${what}`,
+            made.making && made.progress.size >= 2 && made.cancel,
+            `${made.progress.size} values of progress, from ${Math.min(...made.progress)} to ${Math.max(...made.progress)}`);
+      const before = shownBeforeOffer(await page.evaluate(() => ({shown: window.hollowShown,
+                                                                  bar: window.hollowShownBar()})));
+      // Every text the panel was given is kept, however short a while it stood.
+      const atTheEnd = before.said.filter(({bar}) => bar === 100).map((entry) => entry.said);
+      check(`the progress bar stood at 100 as the page said "${kSaidAtTheEnd.join('", then "')}", ` +
+            `before it offered "Save life.webm"${what}`,
+            before.offered === 'Save life.webm' && atTheEnd.join('|') === kSaidAtTheEnd.join('|') &&
+            before.said[before.said.length - 1].said === kSaidAtTheEnd[kSaidAtTheEnd.length - 1],
+            `before the offer: ${before.said.slice(-3).map(({said, bar}) => `"${said}" at ${bar}`).join(', ')}; ` +
+            `offered: ${before.offered}`);
+      check(`the video is offered as life.webm, and the page says it is ready${what}`,
+            !!state.file && state.file.download === 'life.webm' && state.file.href.startsWith('blob:') &&
+            state.file.text === 'Save life.webm' && /^The video is ready: /.test(state.panel),
+            (state.file ? `${state.file.download}, ${state.file.text}; "${state.panel}"` : `"${state.notice || state.panel}"`) +
+            thrownIn(page));
+      const said = state.progressSaid || {first: null, last: null};
+      check(`the page has its turns all the while: the game made at most ${kMostPercentPerTurn} % of the life's ` +
+            `pictures between two of them, from the first to the last${what}`,
+            state.turns > 0 && said.first <= kMostPercentPerTurn && said.last === 100 &&
+            state.mostPerTurn <= kMostPercentPerTurn,
+            `${state.turns} turns of a ${kTurnTickMs} ms timer from ${said.first} % to ${said.last} %, ` +
+            `at most ${state.mostPerTurn} % between two`);
+      if (state.file) {
+        const video = await videoBytes(page, state.file.href);
+        fs.mkdirSync(outDir, {recursive: true});
+        const file = path.resolve(outDir, `page-video-${kBrowserName}${refuseVp9 ? '-vp8' : ''}.webm`);
+        fs.writeFileSync(file, video);
+        figure(`the whole life to ${codec} video in ${(wallMs / 1000).toFixed(1)} s from the click, ` +
+               `${video.length} bytes (${(video.length / kMiB).toFixed(2)} MiB) at ${kDefaultScale}x; ` +
+               `${state.turns} turns, the longest gap between ${kTurnTickMs} ms timers ${made.gap.toFixed(0)} ms, ` +
+               'counting the page\'s load');
+        const checked = desktopChecks(file, wholeLifePath, codec);
+        check(`the page's ${codec} video holds to its demo as the desktop's do (PageVideo.HoldsToItsDemo)`,
+              checked.held, checked.said);
+      }
+      check(`no console errors while the video was made${what}`, page.errors.length === 0, page.errors.join(' | '));
+      await page.close();
     });
-    check('a linked life offers "Save as video", at 1x to 4x, 2x chosen',
-          scales.values.join() === kScales.join() && scales.chosen === kDefaultScale,
-          `${scales.values.join(', ')}; ${scales.chosen} chosen`);
-    const clicked = await startExport(page);
-    const made = await follow(page, ended);
-    const wallMs = Date.now() - clicked;
-    const state = made.state || {};
-    check('while it works the page says how far it is, its progress bar moves and Cancel is shown',
-          made.making && made.progress.size >= 2 && made.cancel,
-          `${made.progress.size} values of progress, from ${Math.min(...made.progress)} to ${Math.max(...made.progress)}`);
-    check('the video is offered as life.webm, and the page says it is ready',
-          !!state.file && state.file.download === 'life.webm' && state.file.href.startsWith('blob:') &&
-          state.file.text === 'Save life.webm' && /^The video is ready: /.test(state.panel),
-          (state.file ? `${state.file.download}, ${state.file.text}; "${state.panel}"` : `"${state.notice || state.panel}"`) +
-          thrownIn(page));
-    check(`the page answers its timers within ${kGapLimitMs} ms throughout`, made.gap < kGapLimitMs,
-          `longest gap between ${kGapTickMs} ms timers ${made.gap.toFixed(0)} ms`);
-    if (state.file) {
-      const video = await videoBytes(page, state.file.href);
-      fs.mkdirSync(outDir, {recursive: true});
-      const file = path.resolve(outDir, `page-video-${kBrowserName}.webm`);
-      fs.writeFileSync(file, video);
-      figure(`the whole life to video in ${(wallMs / 1000).toFixed(1)} s from the click, ` +
-             `${video.length} bytes (${(video.length / kMiB).toFixed(2)} MiB) at ${kDefaultScale}x; the longest gap between ` +
-             `${kGapTickMs} ms timers ${made.gap.toFixed(0)} ms`);
-      const checked = desktopChecks(file, wholeLifePath);
-      check('the page\'s video holds to its demo as the desktop\'s do (PageVideo.HoldsToItsDemo)',
-            checked.held, checked.said);
-    }
-    check('no console errors while the video was made', page.errors.length === 0, page.errors.join(' | '));
-    await page.close();
-  });
+  }
   // --- stopped part way: by Escape, then by Cancel -----------------------------------------
   await part('stopped exports', async () => {
     const stops = [
@@ -279,7 +386,7 @@ try {
       const at = under.state ? under.state.progress : null;
       await stop(stopping);
       const said = await follow(stopping, (state) => /stopped/i.test(state.notice || state.panel), kStopLimitMs);
-      await new Promise((resolve) => setTimeout(resolve, kAfterStopMs));
+      await displayFrames(stopping, kAfterStopFrames);
       const after = await exportState(stopping) || {};
       check(`${how} at ${at} % stops the export, the page says so, and nothing is offered`,
             at >= kStopFromPercent && !!said.state && /stopped/i.test(said.state.notice || said.state.panel) &&
