@@ -49,11 +49,12 @@ const kStopFromPercent = 5;
 // The page's turns are counted by a 10 ms timer of its own. The game hands the page a turn
 // every 50 ms of its playing and while the encoder is behind: a few tenths of a percent of
 // the life's frames (at most 2 % between two turns of the timer, on Chromium's VP9 on 15
-// cores). A game that kept the page waiting for a tenth of its life between two turns,
-// which only a game that stopped yielding does, fails. The longest wait on the wall clock
-// is a figure only.
+// cores). A game that kept the page waiting for a quarter of its life between two turns,
+// which only a game that stopped yielding does, fails; a machine a dozen times faster than
+// that one still passes, since the turns come on wall time. The longest wait on the wall
+// clock is a figure only.
 const kTurnTickMs = 10;
-const kMostPercentPerTurn = 10;
+const kMostPercentPerTurn = 25;
 // The video's bytes come out of the page in pieces of this size, as base64.
 const kPieceBytes = 4 << 20;
 const kMiB = 1 << 20;
