@@ -10,17 +10,22 @@ hollow_clean_environment
 
 started=$SECONDS
 times=()
+part=""
+part_begun=0
 # timed NAME COMMAND...: runs it and notes how long it took.
 timed() {
-  local name="$1" begun=$SECONDS
+  part="$1"
+  part_begun=$SECONDS
   shift
   "$@"
-  times+=("$(printf '%-22s %5d s' "$name" $((SECONDS - begun)))")
-  echo "-- $name: $((SECONDS - begun)) s"
+  times+=("$(printf '%-22s %5d s' "$part" $((SECONDS - part_begun)))")
+  echo "-- $part: $((SECONDS - part_begun)) s"
+  part=""
 }
-# The summary, also when a part fails (set -e ends the run there).
+# The summary, also when a part fails (set -e ends the run there, in that part).
 summary() {
   local status=$? line
+  [ -z "$part" ] || times+=("$(printf '%-22s %5d s (failed)' "$part" $((SECONDS - part_begun)))")
   echo "== wall time per part, on $(nproc) processors"
   for line in "${times[@]}"; do echo "   $line"; done
   echo "   $(printf '%-22s %5d s' "all" $((SECONDS - started)))$([ "$status" -eq 0 ] || echo " (failed)")"

@@ -16,6 +16,8 @@
 namespace {
 constexpr int kServerAttempts = 4;
 constexpr int kAnswerTries = 60;  // 50 ms apart
+// A server that lost its number to another's exits well within this of the answer.
+constexpr int kStillRunningMs = 200;
 constexpr int kFirstDisplay = 140;
 constexpr int kDisplayRange = 700;
 
@@ -62,11 +64,21 @@ bool XDisplay::startServer() {
     return true;
 }
 
-// Our server answers, not one that held the number first (ours then exits).
+// Our server answers, not one that held the number first. Another root's server (a
+// chroot beside this one) holds no lock or socket file here but shares the abstract
+// socket, which clients try first: ours then fails to listen and exits, yet the number
+// answers for a moment before it has. So the answer must be our screen's size, and ours
+// must still run a while after it.
 bool XDisplay::answers() const {
+    const std::string ourScreen = std::to_string(screenWidth) + " " + std::to_string(screenHeight);
     for (int tries = 0; tries < kAnswerTries; ++tries) {
         if (waitpid(pid, nullptr, WNOHANG) != 0) return false;
-        if (!run("xdotool getdisplaygeometry").empty()) return waitpid(pid, nullptr, WNOHANG) == 0;
+        const std::string answer = run("xdotool getdisplaygeometry");
+        if (!answer.empty()) {
+            if (answer != ourScreen) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kStillRunningMs));
+            return waitpid(pid, nullptr, WNOHANG) == 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
