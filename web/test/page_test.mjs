@@ -33,15 +33,36 @@ const check = (what, ok, detail = '') => {
   if (!ok) failed++;
 };
 
-// The static: about as many lit cells as dark ones all over the picture.
-const onStatic = (page) => page.evaluate(() => {
-  const canvas = document.getElementById('game');
-  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  let lit = 0;
-  for (let i = 0; i < data.length; i += 4 * 97) if (data[i] > 128) lit++;
-  const share = lit / (data.length / (4 * 97));
-  return share > 0.35 && share < 0.65;
-});
+// The static, about as many lit cells as dark ones all over the picture, watched in the
+// page from the moment BORN is whole: it shows for half a second, which looks from here,
+// slow on a loaded machine, could miss. Resolves to how long after it came on the page's
+// clock, which is the game's, or to null if it never came.
+const kStaticLookEveryMs = 20;
+const staticAfter = async (page, limitMs) => {
+  await page.evaluate((every) => {
+    window.hollowStaticAfter = null;
+    const canvas = document.getElementById('game');
+    const from = performance.now();
+    const look = setInterval(() => {
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let lit = 0;
+      for (let i = 0; i < data.length; i += 4 * 97) if (data[i] > 128) lit++;
+      const share = lit / (data.length / (4 * 97));
+      if (share > 0.35 && share < 0.65) {
+        window.hollowStaticAfter = performance.now() - from;
+        clearInterval(look);
+      }
+    }, every);
+  }, kStaticLookEveryMs);
+  return until('the static', () => page.evaluate(() => window.hollowStaticAfter), limitMs).catch(() => null);
+};
+// BORN ends on its birth sound (1.5 s, and the half second's grace where no end is heard):
+// the static must come well before the 30 s round, which ends a stage whatever its sound
+// does, would have brought it. Counted on the game's own clock, so load cannot reach it.
+const kBornEndsWithinMs = 10000;
+const bornEnded = (after) => after !== null && after <= kBornEndsWithinMs;
+const staticSaid = (goes, after) => !Number.isInteger(goes) ? goesSaid(goes) :
+  `${goesSaid(goes)}; the static ${after === null ? 'never came' : `${Math.round(after)} ms of the game's clock after BORN was whole`}`;
 // What a walk to birth came to: how many goes round the clock, or why it stopped.
 const goesSaid = (goes) => Number.isInteger(goes) ? `LIFE picked at go ${goes} round the clock` : goes;
 const noticeText = (page) => page.evaluate(() => {
@@ -90,8 +111,8 @@ try {
   check('X reaches the clock', await until('the clock', () => onClock(page), kPictureLimitMs).catch(() => false));
   // Born, the birth sound's end, reported by the browser's audio, moves on to the static.
   const goes = await walkToBirth(page, () => tap(page), kBirthLimitMs).catch((error) => error.message);
-  check('LIFE, BORN, the birth sound\'s end, then the static', Number.isInteger(goes) &&
-        await until('the static', () => onStatic(page), kPictureLimitMs).catch(() => false), goesSaid(goes));
+  const after = Number.isInteger(goes) ? await staticAfter(page, kPictureLimitMs) : null;
+  check('LIFE, BORN, the birth sound\'s end, then the static', bornEnded(after), staticSaid(goes, after));
   await page.keyboard.press('Escape');
   const ended = await until('the end notice', () => noticeText(page), kPictureLimitMs).catch(() => '');
   check('Escape ends the game and the page offers a new one',
@@ -128,8 +149,9 @@ try {
   check('a touch tap reaches the clock',
         await until('the clock', () => onClock(touchPage), kPictureLimitMs).catch(() => false));
   const touchGoes = await walkToBirth(touchPage, touchTap, kBirthLimitMs).catch((error) => error.message);
-  check('taps alone take a life through LIFE and BORN to the static', Number.isInteger(touchGoes) &&
-        await until('the static', () => onStatic(touchPage), kPictureLimitMs).catch(() => false), goesSaid(touchGoes));
+  const touchAfter = Number.isInteger(touchGoes) ? await staticAfter(touchPage, kPictureLimitMs) : null;
+  check('taps alone take a life through LIFE and BORN to the static', bornEnded(touchAfter),
+        staticSaid(touchGoes, touchAfter));
   const presses = await touchPage.evaluate(() => window.hollowPresses);
   const expected = Array.from({length: taps}, () => [`${kFacts.buttonKeys[0]} down`, `${kFacts.buttonKeys[0]} up`]).flat();
   const firstWrong = expected.findIndex((press, i) => presses[i] !== press);
@@ -145,8 +167,9 @@ try {
   const deafErrors = [];
   const deafPage = await openPage(browser, server.url, deafLines, deafErrors, audioNeverRuns);
   const deafGoes = await bornFromLoad(deafPage, deafLines, kBirthLimitMs).catch((error) => error.message);
-  check('with no audio running, BORN still ends in the static', Number.isInteger(deafGoes) &&
-        await until('the static', () => onStatic(deafPage), kPictureLimitMs).catch(() => false), goesSaid(deafGoes));
+  const deafAfter = Number.isInteger(deafGoes) ? await staticAfter(deafPage, kPictureLimitMs) : null;
+  check('with no audio running, BORN still ends in the static', bornEnded(deafAfter),
+        staticSaid(deafGoes, deafAfter));
   const unheard = deafLines.filter((line) => line.startsWith(kEndsUnheard));
   check('the console says once that the sounds\' ends never came', unheard.length === 1, unheard.join(' | '));
   check('no console errors without audio', deafErrors.length === 0, deafErrors.join(' | '));
