@@ -371,6 +371,9 @@ TEST(PageVideo, HoldsToItsDemo) {
     const char* video = std::getenv("HOLLOW_VIDEO_TO_CHECK");
     const char* demoPath = std::getenv("HOLLOW_VIDEO_DEMO");
     const char* codec = std::getenv("HOLLOW_VIDEO_CODEC");
+    // The size the page was asked for, 2x unless it says.
+    const char* scaleAsked = std::getenv("HOLLOW_VIDEO_SCALE");
+    const int scale = scaleAsked != nullptr ? std::atoi(scaleAsked) : kDefaultScale;
     if (video == nullptr || demoPath == nullptr || codec == nullptr)
         GTEST_SKIP() << "checks the page's videos, given HOLLOW_VIDEO_TO_CHECK (the .webm), "
                         "HOLLOW_VIDEO_DEMO (its demo) and HOLLOW_VIDEO_CODEC (vp9 or vp8) by "
@@ -378,8 +381,8 @@ TEST(PageVideo, HoldsToItsDemo) {
     ASSERT_TRUE(fs::is_regular_file(video)) << video;
     // The page mixes and encodes its sound its own way (an OfflineAudioContext, WebCodecs):
     // its track is held to the onsets.
-    expectHoldsToItsDemo(video, fs::absolute(demoPath).string(), codec, kDefaultScale,
-                         Track::OnsetsOnly);
+    ASSERT_GE(scale, 1) << scaleAsked;
+    expectHoldsToItsDemo(video, fs::absolute(demoPath).string(), codec, scale, Track::OnsetsOnly);
 }
 
 TEST_F(LifeVideo, AStoppedExportLeavesNothingBehind) {

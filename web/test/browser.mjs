@@ -122,6 +122,9 @@ export const scriptArgs = () => process.argv.slice(2).filter((arg) => !arg.start
 // answers only at its turns, a second of game apart, each of which on a loaded machine
 // can be long in coming (its whole game once took 459 s at a load average of 10 on 2 cores).
 const kProtocolTimeoutMs = 15 * 60 * 1000;
+// A guard on each page's load and reload, which puppeteer otherwise gives 30 s: a replay
+// page's load on a loaded two-processor machine once took longer.
+const kNavigationGuardMs = 5 * 60 * 1000;
 
 // The chosen browser, its downloads landing in DOWNLOADS when given.
 export async function launch({downloads = null} = {}) {
@@ -134,6 +137,12 @@ export async function launch({downloads = null} = {}) {
     ...kBrowser.options(profile, {downloads}),
   });
   browser.profile = profile;
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (...options) => {
+    const page = await newPage(...options);
+    page.setDefaultNavigationTimeout(kNavigationGuardMs);
+    return page;
+  };
   const stopGuards = guard(browser.process().pid, profile);
   if (downloads && kBrowser.downloadTo) await kBrowser.downloadTo(browser, downloads);
   const close = browser.close.bind(browser);

@@ -260,11 +260,11 @@ async function videoBytes(page, href) {
 }
 
 // The desktop's checks of a video made elsewhere, on FILE made from DEMO, its pictures in CODEC.
-function desktopChecks(file, demo, codec) {
+function desktopChecks(file, demo, codec, scale) {
   const run = spawnSync(desktopVideoTests, ['--gtest_filter=PageVideo.*'], {
     encoding: 'utf8', maxBuffer: 64 * kMiB,
     env: {...process.env, HOLLOW_VIDEO_TO_CHECK: file, HOLLOW_VIDEO_DEMO: demo, HOLLOW_VIDEO_CODEC: codec,
-          SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
+          HOLLOW_VIDEO_SCALE: scale, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
   const output = `${run.stdout}${run.stderr}`;
   return {
     held: run.status === 0 && /\[ {2}PASSED {2}\] 1 test/.test(output) && !/\[ {2}SKIPPED \]/.test(output),
@@ -313,9 +313,12 @@ try {
     await unread.close();
   });
   // --- the whole life made into a video, and into VP8 where VP9 is refused ---------------
-  // Both browsers have VP9: the page's fallback is made in Chromium alone, one more life.
-  const videos = [{codec: 'vp9'}, ...(kBrowserName === 'chromium' ? [{codec: 'vp8', refuseVp9: true}] : [])];
-  for (const {codec, refuseVp9 = false} of videos) {
+  // Both browsers have VP9: the page's fallback is made in Chromium alone, one more life,
+  // at the smallest size: VP8 encodes every repeated picture again, which at 2x took a
+  // loaded two-processor machine past the export's guard.
+  const videos = [{codec: 'vp9', scale: kDefaultScale},
+                  ...(kBrowserName === 'chromium' ? [{codec: 'vp8', refuseVp9: true, scale: kScales[0]}] : [])];
+  for (const {codec, refuseVp9 = false, scale} of videos) {
     await part(`the whole life made into a ${codec} video`, async () => {
       const page = await openPage(browser, linkTo(server.url, wholeLife), {refuseVp9});
       await until('"Save as video"', () => exportState(page).then((state) => state && state.save), kLoadLimitMs)
@@ -328,6 +331,7 @@ try {
       check(`a linked life offers "Save as video", at 1x to 4x, 2x chosen${what}`,
             scales.values.join() === kScales.join() && scales.chosen === kDefaultScale,
             `${scales.values.join(', ')}; ${scales.chosen} chosen`);
+      await page.select('#video-scale', scale);
       const clicked = await startExport(page);
       const made = await follow(page, ended);
       const wallMs = Date.now() - clicked;
@@ -363,10 +367,10 @@ try {
         const file = path.resolve(outDir, `page-video-${kBrowserName}${refuseVp9 ? '-vp8' : ''}.webm`);
         fs.writeFileSync(file, video);
         figure(`the whole life to ${codec} video in ${(wallMs / 1000).toFixed(1)} s from the click, ` +
-               `${video.length} bytes (${(video.length / kMiB).toFixed(2)} MiB) at ${kDefaultScale}x; ` +
+               `${video.length} bytes (${(video.length / kMiB).toFixed(2)} MiB) at ${scale}x; ` +
                `${state.turns} turns, the longest gap between ${kTurnTickMs} ms timers ${made.gap.toFixed(0)} ms, ` +
                'counting the page\'s load');
-        const checked = desktopChecks(file, wholeLifePath, codec);
+        const checked = desktopChecks(file, wholeLifePath, codec, scale);
         check(`the page's ${codec} video holds to its demo as the desktop's do (PageVideo.HoldsToItsDemo)`,
               checked.held, checked.said);
       }
