@@ -110,7 +110,7 @@ try {
   await tap(page);
   check('X reaches the clock', await until('the clock', () => onClock(page), kPictureLimitMs).catch(() => false));
   // Born, the birth sound's end, reported by the browser's audio, moves on to the static.
-  const goes = await walkToBirth(page, () => tap(page), kBirthLimitMs).catch((error) => error.message);
+  const goes = await walkToBirth(page, 'key', kBirthLimitMs).then((walk) => walk.goes, (error) => error.message);
   const after = Number.isInteger(goes) ? await staticAfter(page, kPictureLimitMs) : null;
   check('LIFE, BORN, the birth sound\'s end, then the static', bornEnded(after), staticSaid(goes, after));
   await page.keyboard.press('Escape');
@@ -148,7 +148,9 @@ try {
   await touchTap();
   check('a touch tap reaches the clock',
         await until('the clock', () => onClock(touchPage), kPictureLimitMs).catch(() => false));
-  const touchGoes = await walkToBirth(touchPage, touchTap, kBirthLimitMs).catch((error) => error.message);
+  const touchWalk = await walkToBirth(touchPage, 'touch', kBirthLimitMs).catch((error) => error.message);
+  const touchGoes = touchWalk.goes ?? touchWalk;
+  taps += touchWalk.taps ?? 0;
   const touchAfter = Number.isInteger(touchGoes) ? await staticAfter(touchPage, kPictureLimitMs) : null;
   check('taps alone take a life through LIFE and BORN to the static', bornEnded(touchAfter),
         staticSaid(touchGoes, touchAfter));
