@@ -1,6 +1,6 @@
-// The screen kept awake while a life plays, or a kept life is watched: a life has long
-// stretches without a touch (the clock's hand, a watched life), over which a phone would
-// dim and lock. A life's begun and ended come from the game (Module.hollowLifeBegun and
+// The screen kept awake while a life plays, or a kept life is watched: a life's
+// stretches without a touch, and a watched life, which has none, are long enough for a
+// phone to dim and lock. A life's begun and ended come from the game (Module.hollowLifeBegun and
 // Module.hollowLifeEnded, web/platform/game/page_recorded_game.cpp); a watched life is
 // the whole of its run. The browser gives the lock back while the page is hidden: it is
 // asked for again when the page comes back, and given back when the life or the game
