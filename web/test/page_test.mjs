@@ -1,4 +1,5 @@
-// The shipped page in real time, as a player meets it, the page whose audio never runs,
+// The shipped page in real time, as a player meets it (the screen kept awake through a
+// life, on a stand-in for the wake lock), the page whose audio never runs,
 // and the page with a file missing. Every step waits on the game's own pictures; the title card's typing pace is
 // a figure (figures.mjs), not a check, since it turns on how late the machine's timers wake.
 //
@@ -10,6 +11,7 @@ import {kBrowserName, launch, scriptArgs, serve, touchStart, until} from './brow
 import {kFacts} from './game_facts.mjs';
 import {readPack, writePack} from './pack.mjs';
 import {bornFromLoad, kTapHoldMs, onClock, pause, tap, titleTyped, walkToBirth} from './game_pictures.mjs';
+import {standInWakeLock, wakeLockSaid, wakeLockSeen} from './wake_lock.mjs';
 
 const [site] = scriptArgs();
 // Limits on waits for the game's own pictures: guards only, which only a page that froze
@@ -101,22 +103,41 @@ const browser = await launch();
 const server = await serve(path.resolve(site));
 try {
   // --- a whole visit: title, clock, Escape, the offer of a new game ---------------
+  // The screen kept awake from the life's start, again once the page comes back, and no
+  // longer once the game has ended.
   const lines = [];
   const errors = [];
-  const page = await openPage(browser, server.url, lines, errors);
+  const page = await openPage(browser, server.url, lines, errors, standInWakeLock);
   await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kPictureLimitMs);
   await until('the title card to be typed', () => titleTyped(page), kPictureLimitMs);
   await pause(300);
   await tap(page);
   check('X reaches the clock', await until('the clock', () => onClock(page), kPictureLimitMs).catch(() => false));
+  const beforeLife = await wakeLockSeen(page);
+  check('the title and the clock leave the screen free to dim', beforeLife.events.length === 0,
+        wakeLockSaid(beforeLife));
   // Born, the birth sound's end, reported by the browser's audio, moves on to the static.
   const goes = await walkToBirth(page, 'key', kBirthLimitMs).then((walk) => walk.goes, (error) => error.message);
   const after = Number.isInteger(goes) ? await staticAfter(page, kPictureLimitMs) : null;
   check('LIFE, BORN, the birth sound\'s end, then the static', bornEnded(after), staticSaid(goes, after));
+  const inLife = await wakeLockSeen(page);
+  check('the life keeps the screen awake: one lock, taken once the life began',
+        inLife.held === 1 && inLife.events.length === 1 && inLife.events[0].what === 'taken' &&
+        inLife.events[0].pictures > beforeLife.pictures, wakeLockSaid(inLife));
+  await page.evaluate(() => window.hollowShowPage(false));
+  await page.evaluate(() => window.hollowShowPage(true));
+  const back = await until('the lock taken again', () => wakeLockSeen(page).then((seen) =>
+    seen.events.length >= 3 && seen), kPictureLimitMs).catch(() => null) || await wakeLockSeen(page);
+  check('the page hidden loses the lock, and shown again takes it again',
+        back.held === 1 && back.events.map(({what}) => what).join() === 'taken,lost,taken', wakeLockSaid(back));
   await page.keyboard.press('Escape');
   const ended = await until('the end notice', () => noticeText(page), kPictureLimitMs).catch(() => '');
   check('Escape ends the game and the page offers a new one',
         ended.includes('The game has ended.') && ended.includes('Play again'), ended);
+  const afterGame = await wakeLockSeen(page);
+  check('the game ended mid-life gives the lock back',
+        afterGame.held === 0 && afterGame.events.map(({what}) => what).join() === 'taken,lost,taken,given back',
+        wakeLockSaid(afterGame));
   check('the log reaches the console', lines.includes('LOG: Log file closing.'));
   check('no console errors', errors.length === 0, errors.join(' | '));
   await page.close();
