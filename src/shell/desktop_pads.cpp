@@ -13,7 +13,8 @@
 // sdl12-compat presents a pad in SDL's game-controller layout, and hides every pad it
 // has no mapping for, when SDL12COMPAT_USE_GAME_CONTROLLERS is on as its joystick
 // subsystem starts; the game looks for such a pad first, then for any pad in its own
-// numbering. A player's own setting of it is kept, and its layout alone looked in.
+// numbering. A player's own setting of it is kept, and its layout alone looked in; SDL 1.2
+// itself reads every pad in its own numbering.
 
 namespace {
 constexpr const char* kControllersSetting = "SDL12COMPAT_USE_GAME_CONTROLLERS";
@@ -56,11 +57,11 @@ struct Layouts {
 
 const Layouts& layoutsToTry() {
     static const Layouts layouts = [] {
+        if (!presentsControllers()) return Layouts{{PadLayout::Raw}, 1, false};
         const char* own = std::getenv(kControllersSetting);
         if (own != nullptr)
             return Layouts{
                 {playerSaysControllers(own) ? PadLayout::Controller : PadLayout::Raw}, 1, false};
-        if (!presentsControllers()) return Layouts{{PadLayout::Raw}, 1, false};
         return Layouts{{PadLayout::Controller, PadLayout::Raw}, 2, true};
     }();
     return layouts;

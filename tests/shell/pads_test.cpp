@@ -95,11 +95,40 @@ INSTANTIATE_TEST_SUITE_P(
                     PadCase{"unmapped 6", Kind::Unmapped, 6, kNoAxis, false, true},
                     PadCase{"unmapped 8", Kind::Unmapped, 8, kNoAxis, false, false}));
 
-TEST_F(PadGame, APadsLayoutIsTheOneItWasFoundIn) {
-    VirtualPad unmapped(Kind::Unmapped);
+// The layout a pad is found in at start: the game's own choice, or the player's setting of
+// sdl12-compat's, kept as it is (on, pads without a mapping are hidden).
+struct FoundCase {
+    const char* what;
+    const char* setting;  // SDL12COMPAT_USE_GAME_CONTROLLERS, or null for unset
+    Kind kind;
+    bool found;
+    PadLayout layout;
+};
+
+class PadFound : public PadGame, public testing::WithParamInterface<FoundCase> {};
+
+TEST_P(PadFound, InTheLayoutItIsPresentedIn) {
+    const FoundCase& c = GetParam();
+    if (c.setting != nullptr) setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", c.setting, 1);
+    VirtualPad pad(c.kind);
     boot();
-    EXPECT_EQ(padLayoutRead(), PadLayout::Raw);
+    const bool warned =
+        game->logText().find("WARNING: No joystick detected!\n") != std::string::npos;
+    EXPECT_EQ(!warned, c.found) << c.what;
+    EXPECT_EQ(padLayoutRead(), c.layout) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PadFound,
+    testing::Values(
+        FoundCase{"controller", nullptr, Kind::Controller, true, PadLayout::Controller},
+        FoundCase{"unmapped", nullptr, Kind::Unmapped, true, PadLayout::Raw},
+        FoundCase{"controller, the player's off", "0", Kind::Controller, true, PadLayout::Raw},
+        FoundCase{"controller, the player's false", "false", Kind::Controller, true,
+                  PadLayout::Raw},
+        FoundCase{"controller, the player's on", "1", Kind::Controller, true,
+                  PadLayout::Controller},
+        FoundCase{"unmapped, the player's on", "1", Kind::Unmapped, false, PadLayout::Raw}));
 
 TEST_F(PadGame, APadPluggedInAfterTheStartIsFoundAndPressesTheButton) {
     boot();
