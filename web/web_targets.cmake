@@ -129,6 +129,7 @@ endif()
 set(platform ${HOLLOW_WEB_DIR}/platform)
 target_sources(hollow_orchard PRIVATE ${platform}/game/page_window.cpp
   ${platform}/libc/glibc_rand.cpp)
+target_sources(hollow_orchard PRIVATE ${platform}/game/page_pads.cpp)
 target_sources(hollow_demo PRIVATE ${platform}/game/page_recorded_game.cpp
   ${platform}/game/browser_payload_deflate.cpp ${platform}/zlib/browser_zlib.cpp)
 target_include_directories(hollow_demo PUBLIC ${platform}/zlib)

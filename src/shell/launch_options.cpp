@@ -154,8 +154,8 @@ const char* helpText() {
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n"
            "\n"
-           "Keys: X or Z (or joystick button 0) is the button; Escape (or joystick\n"
-           "button 6) quits; F11 or Alt+Enter switches between window and fullscreen.\n"
+           "Keys: X or Z (or a pad's A, B, X or Y) is the button; Escape (or a pad's\n"
+           "Back) quits; F11 or Alt+Enter switches between window and fullscreen.\n"
            "The game reads assets/ from, and writes its log omrel.log into, the\n"
            "working directory. Without --record it keeps the last life a player finished\n"
            "there as last-life.demo. A demo that cannot be read is refused with status 2.\n";

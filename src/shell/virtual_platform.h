@@ -90,5 +90,6 @@ class VirtualPlatform {
     VirtualDisplay display;
 
   private:
+    QueuedEvents events;
     Platform installed;
 };

@@ -87,6 +87,24 @@ function audioNeverRuns() {
 // The game's line for closing sounds whose end never came (src/shell/audio.cpp).
 const kEndsUnheard = `${kFacts.programName}: the sound never said a closing sound had ended; each ends `;
 
+// Before the page's scripts: navigator.getGamepads answers with the test's own pads, the
+// first plugged in (a 'gamepadconnected' event) when the test asks.
+const standInPads = () => {
+  const kButtons = 17;
+  window.hollowPads = [];
+  navigator.getGamepads = () => window.hollowPads;
+  window.hollowPlugPad = (mapping) => {
+    const first = window.hollowPads.length === 0;
+    window.hollowPads = [{mapping, connected: true,
+      buttons: Array.from({length: kButtons}, () => ({pressed: false, value: 0}))}];
+    if (first) window.dispatchEvent(new Event('gamepadconnected'));
+  };
+  window.hollowDisplayFrames = (count) => new Promise((done) => {
+    const next = (left) => left === 0 ? done() : requestAnimationFrame(() => next(left - 1));
+    next(count);
+  });
+};
+
 async function openPage(browser, url, consoleLines, errors, beforePage = null) {
   const page = await browser.newPage();
   if (beforePage) await page.evaluateOnNewDocument(beforePage);
@@ -184,6 +202,57 @@ try {
                        : `at ${firstWrong}: ${presses[firstWrong]}, expected ${expected[firstWrong]}`);
   check('no console errors in the touch visit', touchErrors.length === 0, touchErrors.join(' | '));
   await touchPage.close();
+
+  // --- a gamepad, through a stand-in for navigator.getGamepads, plugged in after the start ---
+  // In the standard mapping the face buttons press and Back (8) quits, and the triggers
+  // (6, 7), the shoulders and Start mean nothing; a pad without it keeps its own numbering,
+  // Back at 6. What the page hands the game is heard before the game; then Back, handed on,
+  // ends it.
+  const padLines = [];
+  const padErrors = [];
+  const padPage = await openPage(browser, server.url, padLines, padErrors, standInPads);
+  await until('the game to begin', () => padLines.includes('*** GAME BEGINS! ***'), kPictureLimitMs);
+  await padPage.evaluate(() => {
+    window.hollowPresses = [];
+    window.hollowHandOn = false;
+    const handOn = Module['hollowKey'];
+    Module['hollowKey'] = (key, down) => {
+      window.hollowPresses.push(`${key}${down ? ' down' : ' up'}`);
+      if (window.hollowHandOn) handOn(key, down);
+    };
+  });
+  const [buttonKey, quitKey] = [kFacts.buttonKeys[0], kFacts.quitKeys[0]];
+  const padCases = [
+    ['standard', 0, [`${buttonKey} down`, `${buttonKey} up`]],
+    ['standard', 3, [`${buttonKey} down`, `${buttonKey} up`]],
+    ['standard', 4, []], ['standard', 6, []], ['standard', 7, []], ['standard', 9, []],
+    ['standard', 8, [`${quitKey} down`, `${quitKey} up`]],
+    ['', 0, [`${buttonKey} down`, `${buttonKey} up`]],
+    ['', 8, []],
+    ['', 6, [`${quitKey} down`, `${quitKey} up`]],
+  ];
+  for (const [mapping, button, keys] of padCases) {
+    const sent = await padPage.evaluate(async (mapping, button) => {
+      window.hollowPlugPad(mapping);
+      window.hollowPresses = [];
+      window.hollowPads[0].buttons[button].pressed = true;
+      await window.hollowDisplayFrames(3);
+      window.hollowPads[0].buttons[button].pressed = false;
+      await window.hollowDisplayFrames(3);
+      return window.hollowPresses;
+    }, mapping, button);
+    check(`a ${mapping || 'raw'} pad's button ${button} hands the game ${keys.join(', ') || 'nothing'}`,
+          sent.join() === keys.join(), sent.join(', '));
+  }
+  await padPage.evaluate(() => {
+    window.hollowHandOn = true;
+    window.hollowPlugPad('standard');
+    window.hollowPads[0].buttons[8].pressed = true;
+  });
+  const padEnded = await until('the end notice', () => noticeText(padPage), kPictureLimitMs).catch(() => '');
+  check('a standard pad\'s Back ends the game', padEnded.includes('The game has ended.'), padEnded);
+  check('no console errors with a pad', padErrors.length === 0, padErrors.join(' | '));
+  await padPage.close();
 
   // --- a page whose audio never runs: the life goes on, its sounds unheard --------------
   const deafLines = [];
