@@ -72,6 +72,9 @@ const bestShown = (page) => page.evaluate(() => {
   return button.hidden ? '' : button.textContent;
 }).catch(() => '');
 const bestOffer = (score) => `Watch your best life (highest score ${score})`;
+// Enough of a watched best's first pictures to tell the desktop's two lives apart, whose
+// LIFE cards show the same 38.
+const kBestPictures = 48;
 
 let failed = 0;
 // A line of the part running, printed with its others.
@@ -185,12 +188,12 @@ function keepFirstPictures(count) {
     if (kept[kept.length - 1] !== picture) kept.push(picture);
   };
 }
-// The desktop's first pictures from FRAME on, in a frame_trace: as keepFirstPictures keeps them.
-function picturesFrom(trace, frame) {
+// The desktop's first COUNT pictures from FRAME on, in a frame_trace: as keepFirstPictures keeps them.
+function picturesFrom(trace, frame, count = kFirstPictures) {
   const pictures = [];
   for (const [, at, picture] of trace.matchAll(/^frame (\d+) ([0-9a-f]{8})$/gm)) {
     if (Number(at) < frame || pictures[pictures.length - 1] === picture) continue;
-    if (pictures.push(picture) === kFirstPictures) break;
+    if (pictures.push(picture) === count) break;
   }
   return pictures;
 }
@@ -282,7 +285,7 @@ try {
     // one the page's storage holds broken is refused in one line and replaced by the next.
     const other = fs.readFileSync(path.join(root, kOtherDemo));
     const page = await openPage(browser, server.url, {virtual: false, beforeLoad: keepFirstPictures,
-                                                      beforeLoadArgs: [kFirstPictures]});
+                                                      beforeLoadArgs: [kBestPictures]});
     // The game begun on the page's load since the console's line FROM.
     const begunSince = (from) => until('the game to begin', () => page.lines.slice(from).includes('*** GAME BEGINS! ***'),
                                        kLoadLimitMs);
@@ -309,9 +312,9 @@ try {
       .catch(() => false), kLoadLimitMs).catch(() => {});
     const first = (await until('its first pictures', () => page.evaluate((count) =>
       window.hollowFirstPictures && window.hollowFirstPictures.length >= count && window.hollowFirstPictures,
-    kFirstPictures).catch(() => null), kLifeLimitMs).catch(() => [])).join(' ');
-    const lifeCard = picturesFrom(fs.readFileSync(desktopDemoTrace, 'utf8'),
-                                  Number(demoTool('shown-from', desktopDemo))).join(' ');
+    kBestPictures).catch(() => null), kLifeLimitMs).catch(() => [])).join(' ');
+    const lifeCard = picturesFrom(fs.readFileSync(desktopDemoTrace, 'utf8'), Number(demoTool('shown-from', desktopDemo)),
+                                  kBestPictures).join(' ');
     check('watching the best plays the first life kept, not those that reached less or as much, from its LIFE card',
           first === lifeCard, `the page's ${first}; the desktop's from its LIFE card ${lifeCard}`);
 
