@@ -158,7 +158,9 @@ const char* helpText() {
            "Back) quits; F11 or Alt+Enter switches between window and fullscreen.\n"
            "The game reads assets/ from, and writes its log omrel.log into, the\n"
            "working directory. Without --record it keeps the last life a player finished\n"
-           "there as last-life.demo. A demo that cannot be read is refused with status 2.\n";
+           "there as last-life.demo, and the best one (the highest score) as best-life.demo\n"
+           "beside its score, best-life.score. A demo that cannot be read is refused with\n"
+           "status 2.\n";
 }
 
 const char* gameVersion() {

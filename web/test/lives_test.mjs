@@ -66,6 +66,20 @@ const kFarDemo = 'tests/recordings/demos/hostile/far-life-card.demo';
 // A watched life's pictures drawn before the page holds its lock: those of the game's
 // first turn, at most its first frame.
 const kWatchedUnheldPictures = 1;
+const kOtherDemo = 'tests/recordings/demos/life-with-closing-sounds.demo';
+// The page's best life: its storage, and what it shows.
+const kBestName = 'your best life';
+const kBestStorage = {database: 'hollow-orchard-lives', store: 'best', key: 'life'};
+const kBestRefused = `${kFacts.programName}: ${kBestName}, as this page kept it, is damaged; ` +
+                     'the next life you finish takes its place';
+const bestShown = (page) => page.evaluate(() => {
+  const button = document.getElementById('watch-best');
+  return button.hidden ? '' : button.textContent;
+}).catch(() => '');
+const bestOffer = (score) => `Watch your best life (highest score ${score})`;
+// Enough of a watched best's first pictures to tell the desktop's two lives apart, whose
+// LIFE cards show the same 38.
+const kBestPictures = 48;
 
 let failed = 0;
 // A line of the part running, printed with its others.
@@ -181,12 +195,12 @@ function keepFirstPictures(count) {
     if (kept[kept.length - 1] !== picture) kept.push(picture);
   };
 }
-// The desktop's first pictures from FRAME on, in a frame_trace: as keepFirstPictures keeps them.
-function picturesFrom(trace, frame) {
+// The desktop's first COUNT pictures from FRAME on, in a frame_trace: as keepFirstPictures keeps them.
+function picturesFrom(trace, frame, count = kFirstPictures) {
   const pictures = [];
   for (const [, at, picture] of trace.matchAll(/^frame (\d+) ([0-9a-f]{8})$/gm)) {
     if (Number(at) < frame || pictures[pictures.length - 1] === picture) continue;
-    if (pictures.push(picture) === kFirstPictures) break;
+    if (pictures.push(picture) === count) break;
   }
   return pictures;
 }
@@ -272,6 +286,77 @@ try {
     await notText.close();
   });
   await inBrowser(async (browser) => {
+    // --- the best life: kept across loads, replaced only by a higher score ---------------
+    // Lives handed to the page as the game hands them (the desktop's two, with scores of
+    // the test's own): the best is offered with its score, watched from its LIFE card, and
+    // one the page's storage holds broken is refused in one line and replaced by the next.
+    const other = fs.readFileSync(path.join(root, kOtherDemo));
+    const page = await openPage(browser, server.url, {virtual: false, beforeLoad: keepFirstPictures,
+                                                      beforeLoadArgs: [kBestPictures]});
+    // The game begun on the page's load since the console's line FROM.
+    const begunSince = (from) => until('the game to begin', () => page.lines.slice(from).includes('*** GAME BEGINS! ***'),
+                                       kLoadLimitMs);
+    await begunSince(0);
+    check('a page that kept no life offers no best', await bestShown(page) === '');
+    const steps = [
+      ['the first life finished is the best', demo, 300, 300],
+      ['a life that reached less leaves it', other, 299, 300],
+      ['a life that reached as much leaves it', other, 300, 300],
+    ];
+    for (const [what, bytes, score, best] of steps) {
+      await page.evaluate((kept, highest) => Module.hollowLifeKept(new Uint8Array(kept), highest), [...bytes], score);
+      check(`the best life: ${what}`, await bestShown(page) === bestOffer(best), await bestShown(page));
+    }
+    const beforeReload = page.lines.length;
+    await page.reload();
+    await begunSince(beforeReload);
+    const offered = await until('the best offered', () => bestShown(page), kLoadLimitMs).catch(() => '');
+    check('the best life is offered with its score on the page\'s next load',
+          offered === bestOffer(300) && await panelText(page) === 'Your best life so far: highest score 300.',
+          `${offered}; ${await panelText(page)}`);
+    await page.click('#watch-best');
+    await until('the playback', () => page.evaluate(() => document.getElementById('own-life').hidden === false)
+      .catch(() => false), kLoadLimitMs).catch(() => {});
+    const first = (await until('its first pictures', () => page.evaluate((count) =>
+      window.hollowFirstPictures && window.hollowFirstPictures.length >= count && window.hollowFirstPictures,
+    kBestPictures).catch(() => null), kLifeLimitMs).catch(() => [])).join(' ');
+    const lifeCard = picturesFrom(fs.readFileSync(desktopDemoTrace, 'utf8'), Number(demoTool('shown-from', desktopDemo)),
+                                  kBestPictures).join(' ');
+    check('watching the best plays the first life kept, not those that reached less or as much, from its LIFE card',
+          first === lifeCard, `the page's ${first}; the desktop's from its LIFE card ${lifeCard}`);
+
+    const beforeGame = page.lines.length;
+    await page.goto(server.url);
+    await begunSince(beforeGame);
+    await until('the best offered', () => bestShown(page), kLoadLimitMs).catch(() => '');
+    await page.evaluate((kept) => Module.hollowLifeKept(new Uint8Array(kept), 301), [...other]);
+    check('the best life: a life that reached more takes its place', await bestShown(page) === bestOffer(301),
+          await bestShown(page));
+
+    // Broken in the page's storage: refused in one line, and the next life takes its place.
+    await page.evaluate((where) => new Promise((resolve, reject) => {
+      const opening = indexedDB.open(where.database);
+      opening.onerror = () => reject(opening.error);
+      opening.onsuccess = () => {
+        const transaction = opening.result.transaction(where.store, 'readwrite');
+        transaction.objectStore(where.store).put({bytes: 'a life', highest: 'lots'}, where.key);
+        transaction.oncomplete = () => resolve(opening.result.close());
+      };
+    }), kBestStorage);
+    const beforeBroken = page.lines.length;
+    await page.reload();
+    await begunSince(beforeBroken);
+    const refused = await until('the refusal', () => panelText(page).then((text) => text === kBestRefused && text),
+                                kLoadLimitMs).catch(() => panelText(page));
+    check('a best broken in the page\'s storage is refused in one line, and not offered',
+          refused === kBestRefused && page.lines.slice(beforeBroken).filter((text) => text === kBestRefused).length === 1 &&
+          await bestShown(page) === '', `${refused}; ${await bestShown(page)}`);
+    await page.evaluate((kept) => Module.hollowLifeKept(new Uint8Array(kept), 0), [...other]);
+    check('the next life takes a broken best\'s place, whatever it reached', await bestShown(page) === bestOffer(0),
+          await bestShown(page));
+    check('no console errors', page.errors.length === 0, page.errors.join(' | '));
+  });
+  await inBrowser(async (browser) => {
     // --- a file at the limit of deflated zeros, said to inflate to the payload's limit ----
     // Refused with the desktop's line; and where a browser inflates each written chunk
     // whole, as the standard lets it, the page never has it hold more than a few MiB.
@@ -355,6 +440,8 @@ try {
           after.held === 0 && after.events.map(({what}) => what).join() === 'taken,given back' &&
           after.pictures > after.events[1].pictures, wakeLockSaid(after));
     const score = offered ? offered[1] : 'none';
+    const best = await until('the best offered', () => bestShown(page), kLoadLimitMs).catch(() => '');
+    check('the first life the page kept is its best, offered with its score', best === bestOffer(score), best);
     const beside = await page.evaluate(() => {
       const game = document.getElementById('game').getBoundingClientRect();
       const panel = document.getElementById('life').getBoundingClientRect();
