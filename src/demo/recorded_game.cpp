@@ -3,12 +3,13 @@
 #include "demo/demo_file.h"
 #include "demo/demo_recording.h"
 #include "demo/demo_runs.h"
+#include "shell/calm_static.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 
 int runRecordedGame(unsigned seed, const std::string& recordPath) {
     prepareRun();
-    DemoRecording recording(seed, gameVersion());
+    DemoRecording recording(seed, gameVersion(), shownPlatform());
     recording.install();
     if (startGame(seed) != 0) return -1;
     runLoop({&recording});

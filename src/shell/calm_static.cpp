@@ -1,0 +1,73 @@
+#include "shell/calm_static.h"
+
+#include <cstring>
+
+#include "director/dungeon_master.h"
+#include "screens/fuzz.h"
+#include "screens/screens.h"
+
+namespace {
+bool calmAsked = kCalmStaticByDefault;
+
+Uint32 dimmed(Uint32 mask, Uint32 pixel) {
+    const Uint32 level = pixel & mask;
+    return static_cast<Uint32>(static_cast<unsigned long long>(level) * CalmStatic::kKeptLevel /
+                               CalmStatic::kFullLevel) &
+           mask;
+}
+
+bool staticOnScreen() {
+    const DungeonMaster* director = getDirector();
+    return director->current != nullptr && director->current == getFuzz();
+}
+}  // namespace
+
+void CalmStatic::present(SDL_Surface* screen) {
+    if (!staticOnScreen()) {
+        held.clear();
+        shownThrough.present(screen);
+        return;
+    }
+    const bool locked = SDL_MUSTLOCK(screen) != 0 && SDL_LockSurface(screen) == 0;
+    if (held.empty()) holdDimmed(screen);
+    auto* pixels = static_cast<Uint8*>(screen->pixels);
+    game.assign(pixels, pixels + held.size());
+    std::memcpy(pixels, held.data(), held.size());
+    if (locked) SDL_UnlockSurface(screen);
+    shownThrough.present(screen);
+    const bool relocked = SDL_MUSTLOCK(screen) != 0 && SDL_LockSurface(screen) == 0;
+    std::memcpy(pixels, game.data(), game.size());
+    if (relocked) SDL_UnlockSurface(screen);
+}
+
+// Every channel scaled down through its mask, what is not colour (the page's alpha) kept.
+void CalmStatic::holdDimmed(const SDL_Surface* screen) {
+    const SDL_PixelFormat* f = screen->format;
+    const Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
+    held.resize(static_cast<std::size_t>(screen->pitch) * screen->h);
+    const auto* from = static_cast<const Uint8*>(screen->pixels);
+    for (int y = 0; y < screen->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(from + y * screen->pitch);
+        auto* out = reinterpret_cast<Uint32*>(held.data() + y * screen->pitch);
+        for (int x = 0; x < screen->w; ++x) {
+            const Uint32 p = row[x];
+            out[x] =
+                (p & ~colour) | dimmed(f->Rmask, p) | dimmed(f->Gmask, p) | dimmed(f->Bmask, p);
+        }
+    }
+}
+
+void askCalmStatic(bool calm) {
+    calmAsked = calm;
+}
+
+bool calmStaticAsked() {
+    return calmAsked;
+}
+
+Platform shownPlatform() {
+    static CalmStatic calm(*sdlPlatform().display);
+    Platform shown = sdlPlatform();
+    if (calmAsked) shown.display = &calm;
+    return shown;
+}
