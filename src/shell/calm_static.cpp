@@ -9,11 +9,23 @@
 namespace {
 bool calmAsked = kCalmStaticByDefault;
 
-Uint32 dimmed(Uint32 mask, Uint32 pixel) {
-    const Uint32 level = pixel & mask;
-    return static_cast<Uint32>(static_cast<unsigned long long>(level) * CalmStatic::kKeptLevel /
-                               CalmStatic::kFullLevel) &
-           mask;
+// Two bytes of a pixel at once, each in a 16-bit lane: level * kept / full, rounded, the
+// division by 255 as (x + x / 256) / 256; the lanes never carry into each other.
+static_assert(CalmStatic::kFullLevel == 255, "the lanes divide by 255");
+static_assert(CalmStatic::kFullLevel * CalmStatic::kKeptLevel + 2 * CalmStatic::kFullLevel < 65536,
+              "a lane holds its level scaled");
+constexpr Uint32 kEveryOtherByte = 0x00FF00FF;
+constexpr Uint32 kHalfInEachLane = 0x00800080;
+constexpr int kByteBits = 8;
+
+Uint32 dimLanes(Uint32 lanes) {
+    const Uint32 scaled = lanes * CalmStatic::kKeptLevel + kHalfInEachLane;
+    return ((scaled + (scaled >> kByteBits & kEveryOtherByte)) >> kByteBits) & kEveryOtherByte;
+}
+
+Uint32 dimmed(Uint32 pixel) {
+    return dimLanes(pixel & kEveryOtherByte) | dimLanes(pixel >> kByteBits & kEveryOtherByte)
+                                                   << kByteBits;
 }
 
 bool staticOnScreen() {
@@ -40,7 +52,7 @@ void CalmStatic::present(SDL_Surface* screen) {
     if (relocked) SDL_UnlockSurface(screen);
 }
 
-// Every channel scaled down through its mask, what is not colour (the page's alpha) kept.
+// Every 8-bit channel scaled down, what is not colour (the page's alpha) kept.
 void CalmStatic::holdDimmed(const SDL_Surface* screen) {
     const SDL_PixelFormat* f = screen->format;
     const Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
@@ -49,11 +61,7 @@ void CalmStatic::holdDimmed(const SDL_Surface* screen) {
     for (int y = 0; y < screen->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(from + y * screen->pitch);
         auto* out = reinterpret_cast<Uint32*>(held.data() + y * screen->pitch);
-        for (int x = 0; x < screen->w; ++x) {
-            const Uint32 p = row[x];
-            out[x] =
-                (p & ~colour) | dimmed(f->Rmask, p) | dimmed(f->Gmask, p) | dimmed(f->Bmask, p);
-        }
+        for (int x = 0; x < screen->w; ++x) out[x] = (row[x] & ~colour) | (dimmed(row[x]) & colour);
     }
 }
 
