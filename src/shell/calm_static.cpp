@@ -41,7 +41,9 @@ void CalmStatic::present(SDL_Surface* screen) {
         return;
     }
     const bool locked = SDL_MUSTLOCK(screen) != 0 && SDL_LockSurface(screen) == 0;
-    if (held.empty()) holdDimmed(screen);
+    // Held from the visit's first picture; again should the window change its mode
+    // (F11) and so its surface while the static lasts.
+    if (held.size() != static_cast<std::size_t>(screen->pitch) * screen->h) holdDimmed(screen);
     auto* pixels = static_cast<Uint8*>(screen->pixels);
     game.assign(pixels, pixels + held.size());
     std::memcpy(pixels, held.data(), held.size());
