@@ -19,6 +19,7 @@
 #include "screens/fuzz.h"
 #include "screens/screens.h"
 #include "shell/launch_options.h"
+#include "shell/playfield.h"
 #include "support/game_harness.h"
 #include "support/game_process.h"
 
@@ -125,6 +126,29 @@ TEST(CalmStatic, TheWindowHoldsOneDimPictureWhileTheGameKeepsItsOwn) {
         runGameProcess(harness.workDir(), kHeadless, kCheckLimitMs, {"--check", "calm.demo"});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(check.output.find("checkpoints held"), std::string::npos) << check.output;
+}
+
+// A window whose surface changes while the static lasts (F11 sets another mode) is shown
+// its own picture dimmed, not the one held from the surface before.
+TEST(CalmStatic, AWindowThatChangesItsSurfaceIsShownItsOwnPicture) {
+    GameHarness harness;
+    ASSERT_EQ(harness.bootResult(), 0);
+    harness.enter(getFuzz(), DungeonMaster::TUTORIAL);
+    Window window(*harness.virtualPlatform().seams().display);
+    CalmStatic calm(window);
+    const auto surface = [](int w, int h, Uint32 colour) {
+        SDL_Surface* s = SDL_CreateRGBSurface(0, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(s, nullptr, colour);
+        return std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>(s, SDL_FreeSurface);
+    };
+    const auto small = surface(kWindowWidth / 2, kWindowHeight / 2, 0x000000);
+    const auto large = surface(kWindowWidth, kWindowHeight, 0xFFFFFF);
+    calm.present(small.get());
+    EXPECT_EQ(window.shownBrightest, 0u);
+    calm.present(large.get());
+    EXPECT_EQ(window.shownBrightest, static_cast<Uint32>(CalmStatic::kKeptLevel));
+    EXPECT_EQ(surfacePixel(large.get(), kWindowWidth - 1, kWindowHeight - 1), 0xFFFFFFu)
+        << "the game's picture put back";
 }
 
 // The window a run shows is SDL's, behind the calm static only when it was asked for.
