@@ -9,6 +9,7 @@
 #include "demo/frame_checksum.h"
 #include "director/dungeon_master.h"
 #include "director/life_high_score.h"
+#include "shell/calm_static.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 #include "shell/stop_signals.h"
@@ -133,7 +134,8 @@ int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower) 
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     prepareRun();
-    DemoPlayback playback(demo);
+    // A watched demo is shown as the player asked the window to show it.
+    DemoPlayback playback(demo, view == DemoView::Watch ? shownPlatform() : sdlPlatform());
     playback.install();
     if (view == DemoView::Watch) playback.catchUpTo(demo.shownFrom);
     if (follower != nullptr && !follower->begin(playback)) return kBadFileStatus;

@@ -72,6 +72,51 @@ const noticeText = (page) => page.evaluate(() => {
   return notice.style.display === 'block' ? notice.textContent : '';
 });
 
+// Before the page's own scripts: the player's system prefers reduced motion.
+function prefersReducedMotion() {
+  const asked = window.matchMedia.bind(window);
+  window.matchMedia = (query) => query.replace(/\s/g, '') === '(prefers-reduced-motion:reduce)'
+    ? {matches: true, media: query, addEventListener() {}, removeEventListener() {}}
+    : asked(query);
+}
+// The static as the calm page shows it, watched from the moment BORN is whole: a picture
+// about half of whose cells are a dim grey and none brighter, for as long as it lasts.
+// Resolves to {calm: the distinct dim pictures seen, bright: whether the black-and-white
+// static showed}, once the dim one has come and gone or the bright one came; null if
+// neither came.
+const kCalmLevel = 80;
+const calmStaticSeen = async (page, limitMs) => {
+  await page.evaluate((every, level) => {
+    window.hollowCalmSeen = null;
+    const canvas = document.getElementById('game');
+    const pictures = new Set();
+    const look = setInterval(() => {
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let lit = 0, dim = 0, brightest = 0, sampled = 0, hash = 0;
+      for (let i = 0; i < data.length; i += 4 * 97) {
+        sampled++;
+        brightest = Math.max(brightest, data[i]);
+        if (data[i] > 128) lit++;
+        if (Math.abs(data[i] - level) <= 2) dim++;
+        hash = (hash * 31 + data[i]) >>> 0;
+      }
+      const half = (count) => count / sampled > 0.35 && count / sampled < 0.65;
+      if (half(lit)) {
+        window.hollowCalmSeen = {calm: pictures.size, bright: true};
+      } else if (half(dim) && brightest <= level + 2) {
+        pictures.add(hash);
+        return;
+      } else if (pictures.size > 0) {
+        window.hollowCalmSeen = {calm: pictures.size, bright: false};
+      } else {
+        return;
+      }
+      clearInterval(look);
+    }, every);
+  }, kStaticLookEveryMs, kCalmLevel);
+  return until('the calm static', () => page.evaluate(() => window.hollowCalmSeen), limitMs).catch(() => null);
+};
+
 // Before the page's own scripts: its audio never runs, as Firefox ESR 140 keeps it on a
 // machine without a sound device. Every context stays suspended and its resume never
 // settles, so no sound plays and none ends.
@@ -266,6 +311,19 @@ try {
   check('the console says once that the sounds\' ends never came', unheard.length === 1, unheard.join(' | '));
   check('no console errors without audio', deafErrors.length === 0, deafErrors.join(' | '));
   await deafPage.close();
+
+  // --- a player who prefers reduced motion: the static shown calm -----------------------
+  const calmLines = [];
+  const calmErrors = [];
+  const calmPage = await openPage(browser, server.url, calmLines, calmErrors, prefersReducedMotion);
+  const calmGoes = await bornFromLoad(calmPage, calmLines, kBirthLimitMs).catch((error) => error.message);
+  const calmSeen = Number.isInteger(calmGoes) ? await calmStaticSeen(calmPage, kPictureLimitMs) : null;
+  check('with reduced motion preferred, the static after BORN is one dim picture held',
+        calmSeen !== null && calmSeen.calm === 1 && !calmSeen.bright,
+        `${goesSaid(calmGoes)}; ${calmSeen === null ? 'no static came'
+          : `${calmSeen.calm} dim pictures${calmSeen.bright ? ', and the black-and-white static' : ''}`}`);
+  check('no console errors with reduced motion', calmErrors.length === 0, calmErrors.join(' | '));
+  await calmPage.close();
 
   // --- a site with one asset missing --------------------------------------------------
   const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-site-'));

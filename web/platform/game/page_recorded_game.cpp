@@ -8,6 +8,7 @@
 #include "demo/demo_runs.h"
 #include "director/dungeon_master.h"
 #include "director/life_high_score.h"
+#include "shell/calm_static.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 
@@ -56,7 +57,7 @@ class LifeOffer : public LoopListener {
 
 int runRecordedGame(unsigned seed, const std::string&) {
     prepareRun();
-    DemoRecording recording(seed, gameVersion());
+    DemoRecording recording(seed, gameVersion(), shownPlatform());
     recording.install();
     if (startGame(seed) != 0) return -1;
     LifeHighScore highScore(*getDirector());
