@@ -156,6 +156,8 @@ const char* helpText() {
            "\n"
            "Keys: X or Z (or joystick button 0) is the button; Escape (or joystick\n"
            "button 6) quits; F11 or Alt+Enter switches between window and fullscreen.\n"
+           "M mutes and unmutes the sound; - and = turn it a step quieter and louder,\n"
+           "kept in $XDG_CONFIG_HOME/hollow-orchard/settings (~/.config when unset).\n"
            "The game reads assets/ from, and writes its log omrel.log into, the\n"
            "working directory. Without --record it keeps the last life a player finished\n"
            "there as last-life.demo. A demo that cannot be read is refused with status 2.\n";
