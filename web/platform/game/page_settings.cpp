@@ -14,8 +14,11 @@ constexpr int kNothingKept = -1;
 constexpr int kNoStorage = -2;
 }  // namespace
 
-// The kept text's length in UTF-8 bytes, its first ROOM bytes written INTO; kNothingKept,
-// or kNoStorage when the browser keeps none for this page (storage turned off).
+// JavaScript, kept from clang-format, which would read it as C++.
+// clang-format off
+
+// The kept text's length in UTF-8 bytes, its first ROOM bytes written INTO; kNothingKept
+// (-1), or kNoStorage (-2) when the browser keeps none for this page (storage turned off).
 EM_JS(int, readPageSettings, (char* into, int room), {
     var text;
     try {
@@ -23,7 +26,7 @@ EM_JS(int, readPageSettings, (char* into, int room), {
     } catch (e) {
         return -2;
     }
-    if (text == = null) return -1;
+    if (text == null) return -1;
     var bytes = new TextEncoder().encode(text);
     HEAPU8.set(bytes.subarray(0, room), into);
     return bytes.length;
@@ -43,6 +46,8 @@ EM_JS(int, keepPageSettings, (const char* text, int length), {
 EM_JS(void, tellPageSoundSettings, (int volumeStep, int muted, int steps), {
     if (Module['hollowSoundShown']) Module['hollowSoundShown'](volumeStep, !!muted, steps);
 });
+
+// clang-format on
 
 std::string keptSettingsPlace() {
     return "the page's storage (hollow-orchard.settings)";
