@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +270,9 @@ TEST_F(SoundHeard, AMutedClosingSoundPlaysOutInSilenceAndEndsOnTime) {
     // The sound starts with the next chunk the mixer makes, and its end is said as its
     // last chunk is mixed: each a chunk (23 ms) either side at most.
     constexpr double kChunksMs = 50;
+    std::printf(
+        "the muted birth's end said %.1f ms into the file after its start; its length %.1f ms\n",
+        endAt - births[0], lengthMs);
     EXPECT_NEAR(endAt - births[0], lengthMs, kChunksMs) << "a " << lengthMs << " ms sound";
     EXPECT_TRUE(silentBetween(loudness(), births[0] - kEarlyMs, endAt + kChunksMs))
         << "heard while muted";
