@@ -93,5 +93,6 @@ class VirtualPlatform {
     VirtualDisplay display;
 
   private:
+    QueuedEvents events;
     Platform installed;
 };

@@ -2,7 +2,8 @@
 //
 //   node lives_test.mjs SITE ROOT DESKTOP_GAME DESKTOP_DEMO DESKTOP_DEMO_TRACE DEMO_TOOL
 //
-// A life played in the page with real key presses is offered when its ending has gone;
+// A life played in the page with real key presses is offered when its ending has gone,
+// the screen kept awake over it (a stand-in for the wake lock) and through its watching;
 // its download holds every checkpoint in the desktop's --check with the score the page
 // showed, its link and its "Watch" play it back in the page. DESKTOP_DEMO, a life the
 // desktop recorded, plays in the page with every checkpoint held, and a link shows
@@ -35,6 +36,7 @@ import {kFacts} from './game_facts.mjs';
 import {bornFromLoad, tap} from './game_pictures.mjs';
 import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchTurns,
         zeroBomb} from './hostile_demos.mjs';
+import {standInWakeLock, wakeLockSaid, wakeLockSeen} from './wake_lock.mjs';
 
 const [site, root, desktopGame, desktopDemo, desktopDemoTrace, demoToolPath] = scriptArgs();
 const kLinkedName = 'the linked life';
@@ -61,6 +63,9 @@ const kTurnTickMs = 10;
 const kWatchPercent = 3;
 const kMostPercentPerTurn = 1;
 const kFarDemo = 'tests/recordings/demos/hostile/far-life-card.demo';
+// A watched life's pictures drawn before the page holds its lock: those of the game's
+// first turn, at most its first frame.
+const kWatchedUnheldPictures = 1;
 
 let failed = 0;
 // A line of the part running, printed with its others.
@@ -93,9 +98,11 @@ function desktopRefusal(name, bytes) {
   return run.stderr.trim();
 }
 
-// A page whose console lines are kept, on virtual time from its first script on.
-async function openPage(browser, url, {beforeLoad = null, beforeLoadArgs = [], virtual = true} = {}) {
+// A page whose console lines are kept, on virtual time from its first script on; with
+// WAKE_LOCK, the wake lock's stand-in in each of its documents.
+async function openPage(browser, url, {beforeLoad = null, beforeLoadArgs = [], virtual = true, wakeLock = false} = {}) {
   const page = keepConsole(await browser.newPage());
+  if (wakeLock) await page.evaluateOnNewDocument(standInWakeLock);
   if (beforeLoad) {
     await page.evaluateOnNewDocument(kCanvasHash);
     await page.evaluateOnNewDocument(beforeLoad, ...beforeLoadArgs);
@@ -318,7 +325,7 @@ try {
   const lives = [];
   lives.push(inBrowser(async (browser) => {
     // --- a life in the page, with real key presses --------------------------------------
-    const page = await openPage(browser, server.url, {virtual: false, beforeLoad: () => {
+    const page = await openPage(browser, server.url, {virtual: false, wakeLock: true, beforeLoad: () => {
       Object.defineProperty(navigator, 'clipboard', {value: {writeText: (text) => {
         window.hollowCopied = text;
         return Promise.resolve();
@@ -328,6 +335,10 @@ try {
     check('nothing is offered while the life goes on',
           !(await page.evaluate(() => document.body.classList.contains('offering'))),
           `LIFE picked at go ${goes} round the clock`);
+    const born = await wakeLockSeen(page);
+    check('born in the life, the screen is kept awake, from after the clock on',
+          born.held === 1 && born.events.length === 1 && born.events[0].what === 'taken' && born.events[0].pictures > 0,
+          wakeLockSaid(born));
     await page.virtual();
     const lifeFrom = Date.now();
     let offered = '';
@@ -336,6 +347,13 @@ try {
       offered = /^Your last life: highest score (-?\d+)\.$/.exec(await panelText(page));
     }
     check('after the life, its ending gone, the page offers it', !!offered);
+    // The clock comes back after the life, and its pictures are drawn with the screen free.
+    const after = await until('the clock after the life', () => wakeLockSeen(page).then((seen) =>
+      seen.events.length === 2 && seen.pictures > seen.events[1].pictures && seen), kLoadLimitMs)
+      .catch(() => null) || await wakeLockSeen(page);
+    check('the life ended gives the lock back, and the game goes on without it',
+          after.held === 0 && after.events.map(({what}) => what).join() === 'taken,given back' &&
+          after.pictures > after.events[1].pictures, wakeLockSaid(after));
     const score = offered ? offered[1] : 'none';
     const beside = await page.evaluate(() => {
       const game = document.getElementById('game').getBoundingClientRect();
@@ -369,6 +387,14 @@ try {
     await until('the playback', () => page.url().includes('#life='), kLoadLimitMs).catch(() => {});
     await page.virtual();
     await playedToItsEnd(page, 'the page\'s own life, watched');
+    // Held over the whole of the watched life: every picture but those of its run's first
+    // turn, before the page hears it has begun.
+    const watched = await wakeLockSeen(page);
+    const [taken, given] = watched.events;
+    check('the watched life keeps the screen awake from its first pictures to its end, then gives it back',
+          watched.held === 0 && watched.events.map(({what}) => what).join() === 'taken,given back' &&
+          taken.pictures <= kWatchedUnheldPictures && given.pictures === watched.pictures &&
+          watched.pictures > kWatchedUnheldPictures, wakeLockSaid(watched));
     check('no console errors', page.errors.length === 0, page.errors.join(' | '));
     // Left open: the part's browser closes it.
   }, {downloads}));

@@ -18,6 +18,21 @@ EM_JS(void, handLifeToPage, (const char* bytes, int size, double highestScore), 
         Module['hollowLifeKept'](HEAPU8.slice(bytes, bytes + size), highestScore);
 });
 
+// The page's Module.hollowLifeBegun() and Module.hollowLifeEnded(), when it has them:
+// the page keeps the screen awake in between (web/page/page_wake.js).
+EM_JS(void, tellPageLifeBegun, (), {
+    if (Module['hollowLifeBegun']) Module['hollowLifeBegun']();
+});
+EM_JS(void, tellPageLifeEnded, (), {
+    if (Module['hollowLifeEnded']) Module['hollowLifeEnded']();
+});
+
+class LifeOnShow : public LoopListener {
+  public:
+    void lifeBegun(std::uint32_t) override { tellPageLifeBegun(); }
+    void lifeEnded(std::uint32_t) override { tellPageLifeEnded(); }
+};
+
 // Once a life's ending has gone, the moment the recording keeps it as finished (it
 // hears the loop first), the life goes to the page with its highest score.
 class LifeOffer : public LoopListener {
@@ -46,7 +61,8 @@ int runRecordedGame(unsigned seed, const std::string&) {
     if (startGame(seed) != 0) return -1;
     LifeHighScore highScore(*getDirector());
     LifeOffer offer(recording, highScore);
-    runLoop({&recording, &highScore, &offer});
+    LifeOnShow onShow;
+    runLoop({&recording, &highScore, &offer, &onShow});
     recording.uninstall();
     return shutdownGame();
 }
