@@ -81,6 +81,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
 # last the service worker listing all of them by their contents (web/page/site_files.py).
 set(site ${CMAKE_BINARY_DIR}/site)
 set(site_extras ${HOLLOW_WEB_DIR}/page/page.js ${HOLLOW_WEB_DIR}/page/page_video.js
+                ${HOLLOW_WEB_DIR}/page/page_sound.js
                 ${HOLLOW_WEB_DIR}/page/page.css
                 ${HOLLOW_WEB_DIR}/page/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/page/site/icon.svg
                 ${HOLLOW_WEB_DIR}/page/site/icon-192.png ${HOLLOW_WEB_DIR}/page/site/icon-512.png
@@ -128,6 +129,7 @@ endif()
 # same life in the browser (web/platform/libc/).
 set(platform ${HOLLOW_WEB_DIR}/platform)
 target_sources(hollow_orchard PRIVATE ${platform}/game/page_window.cpp
+  ${platform}/game/page_settings.cpp
   ${platform}/libc/glibc_rand.cpp)
 target_sources(hollow_orchard PRIVATE ${platform}/game/page_pads.cpp)
 target_sources(hollow_demo PRIVATE ${platform}/game/page_recorded_game.cpp

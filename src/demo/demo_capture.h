@@ -51,6 +51,8 @@ class DemoCapture : public Audio, public Display {
     void halt(int channel) override;
     bool isPlaying(int channel) override;
     void setChannelFinished(void (*callback)(int channel)) override;
+    // A video keeps every sound at the game's own level, whatever the player hears.
+    void setVolume(int) override {}
     void present(SDL_Surface* screen) override;
 
   private:

@@ -183,6 +183,11 @@ void DemoPlayback::setChannelFinished(void (*callback)(int channel)) {
     mixer.setChannelFinished(callback);
 }
 
+// The player's volume, seen or unseen: it is the machine's.
+void DemoPlayback::setVolume(int volume) {
+    mixer.setVolume(volume);
+}
+
 void DemoPlayback::present(SDL_Surface* screen) {
     if (shown) window.present(screen);
 }

@@ -71,6 +71,7 @@ class DemoPlayback : public Clock,
     void halt(int channel) override;
     bool isPlaying(int channel) override;
     void setChannelFinished(void (*callback)(int channel)) override;
+    void setVolume(int volume) override;
     void present(SDL_Surface* screen) override;
 
   private:

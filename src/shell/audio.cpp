@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int kNoTimeLimit = -1;
+constexpr int kEveryChannel = -1;
 constexpr int kBitsPerByte = 8;
 constexpr Uint16 kFormatBits = 0xFF;  // the low byte of an audio format: bits a sample
 constexpr int kDefaultOutputChannels = 2;
@@ -54,6 +55,10 @@ bool MixerAudio::isPlaying(int channel) {
 
 void MixerAudio::setChannelFinished(void (*callback)(int channel)) {
     Mix_ChannelFinished(callback);
+}
+
+void MixerAudio::setVolume(int volume) {
+    Mix_Volume(kEveryChannel, volume);
 }
 
 void ClosingSound::reset() {

@@ -14,6 +14,9 @@ class Audio {
     virtual void halt(int channel) = 0;
     virtual bool isPlaying(int channel) = 0;
     virtual void setChannelFinished(void (*callback)(int channel)) = 0;
+    // Every channel's volume, 0 (silent) to MIX_MAX_VOLUME: the player's, never the
+    // game's. A sound plays on at any volume and ends when it would.
+    virtual void setVolume(int volume) = 0;
 };
 
 class MixerAudio : public Audio {
@@ -22,6 +25,7 @@ class MixerAudio : public Audio {
     void halt(int channel) override;
     bool isPlaying(int channel) override;
     void setChannelFinished(void (*callback)(int channel)) override;
+    void setVolume(int volume) override;
 };
 
 Audio& gameAudio();  // the installed platform's (shell/platform.h)

@@ -15,6 +15,7 @@
 #include "shell/events.h"
 #include "shell/game_log.h"
 #include "shell/sdl_setup.h"
+#include "shell/sound_controls.h"
 #include "shell/stop_signals.h"
 #include "shell/window_scale.h"
 
@@ -37,6 +38,7 @@ void readEvents() {
     Events& events = gameEvents();
     while (events.poll(&event)) {
         if (isFullscreenToggle(event)) toggleFullscreen(director->screen);
+        if (applySoundControl(event)) continue;  // the player's, not the game's
         if (applyInputEvent(event, *button) == InputEdge::Quit) quitRequested = true;
     }
 }
@@ -74,6 +76,7 @@ int startGame(unsigned seed) {
         gameLog->write("ERROR: Problems with SDL initialisation! Quitting...\n");
         return -1;
     }
+    startSoundControls();
     if (initScreens() != 0) {
         gameLog->write("ERROR: DungeonMaster failed to initialise properly!\n");
         return -1;

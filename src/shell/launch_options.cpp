@@ -160,6 +160,8 @@ const char* helpText() {
            "\n"
            "Keys: X or Z (or a pad's A, B, X or Y) is the button; Escape (or a pad's\n"
            "Back) quits; F11 or Alt+Enter switches between window and fullscreen.\n"
+           "M mutes and unmutes the sound; - and = turn it a step quieter and louder,\n"
+           "kept in $XDG_CONFIG_HOME/hollow-orchard/settings (~/.config when unset).\n"
            "The game reads assets/ from, and writes its log omrel.log into, the\n"
            "working directory. Without --record it keeps the last life a player finished\n"
            "there as last-life.demo, and the best one (the highest score) as best-life.demo\n"

@@ -7,6 +7,7 @@
 #include "shell/game_window.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
+#include "shell/sound_controls.h"
 #include "video/life_video.h"
 
 namespace {
@@ -38,10 +39,12 @@ int main(int argc, char** argv) {
                             options.videoScale != 0 ? options.videoScale : kDefaultVideoScale));
         case LaunchOptions::Action::WatchDemo:
             requestWindow(options.window);
+            keepSoundSettingsBetweenRuns();
             finish(runDemo(options.demoPath, DemoView::Watch));
         case LaunchOptions::Action::Play:
             break;
     }
     requestWindow(options.window);
+    keepSoundSettingsBetweenRuns();
     finish(runRecordedGame(static_cast<unsigned>(std::time(nullptr)), options.recordPath));
 }

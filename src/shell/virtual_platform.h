@@ -42,12 +42,15 @@ class VirtualAudio : public Audio {
     void halt(int channel) override;
     bool isPlaying(int channel) override;
     void setChannelFinished(void (*callback)(int channel)) override { finishedCallback = callback; }
+    // Kept, heard by no one: the virtual mixer ends a sound at its length at any volume.
+    void setVolume(int level) override { volume = level; }
 
     // Ends every sound whose length has run out by `now`.
     void advanceTo(Uint32 now);
     static Uint32 lengthMs(const Mix_Chunk* chunk);
 
     const std::vector<Played>& history() const { return played; }
+    int volume = MIX_MAX_VOLUME;
     Mix_Chunk* playingOn(int channel) const;
     // Tests may make the next play fail, as a mixer with no free channel would.
     bool refuseNextPlay = false;

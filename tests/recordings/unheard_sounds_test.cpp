@@ -35,6 +35,7 @@ class DeafAudio : public Audio {
     void halt(int channel) override { mixer.halt(channel); }
     bool isPlaying(int channel) override { return mixer.isPlaying(channel); }
     void setChannelFinished(void (*)(int channel)) override { mixer.setChannelFinished(nullptr); }
+    void setVolume(int volume) override { mixer.setVolume(volume); }
 
   private:
     Audio& mixer;

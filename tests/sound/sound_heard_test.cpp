@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "director/dungeon_master.h"
+#include "minigames/born.h"
 #include "minigames/work.h"
 #include "screens/fuzz.h"
 #include "screens/screens.h"
@@ -20,6 +23,7 @@
 #include "shell/audio.h"
 #include "shell/game.h"
 #include "shell/platform.h"
+#include "shell/sound_controls.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -49,6 +53,16 @@ class ListeningAudio : public MixerAudio {
         haltedAtMs.push_back(heardMsOf(file));
         MixerAudio::halt(channel);
     }
+    // The game's callback, heard first here on the mixer's thread: where in the file
+    // each channel's end was said.
+    void setChannelFinished(void (*callback)(int channel)) override {
+        gameFinished.store(callback);
+        MixerAudio::setChannelFinished(callback != nullptr ? noteFinished : nullptr);
+    }
+    static void noteFinished(int channel) {
+        if (channel == kClosingSoundChannel) closingEndHeardAtMs.store(heardMsOf(heard->file));
+        if (auto* callback = gameFinished.load()) callback(channel);
+    }
     std::vector<double> startsOf(const Mix_Chunk* chunk) const {
         std::vector<double> at;
         for (const Started& s : started)
@@ -58,6 +72,9 @@ class ListeningAudio : public MixerAudio {
     std::string file;
     std::vector<Started> started;
     std::vector<double> haltedAtMs;
+    static inline ListeningAudio* heard = nullptr;
+    static inline std::atomic<void (*)(int)> gameFinished{nullptr};
+    static inline std::atomic<double> closingEndHeardAtMs{-1};
 };
 
 class SoundHeard : public testing::Test {
@@ -71,6 +88,7 @@ class SoundHeard : public testing::Test {
         std::atexit(SDL_Quit);
         fs::current_path(dir);
         audio.file = audioFile;
+        ListeningAudio::heard = &audio;
         Platform heard = sdlPlatform();
         heard.audio = &audio;
         usePlatform(heard);
@@ -216,5 +234,47 @@ TEST_F(SoundHeard, TheStaticLoopsWhileShownAndStopsWithIt) {
          i < static_cast<int>(leftAt - 40) / kWindowMs; ++i)
         ASSERT_GT(rms[i], kAudibleRms) << "a gap in the hiss at " << i * kWindowMs << " ms";
     EXPECT_TRUE(silentBetween(rms, leftAt + 100, leftAt + 350)) << "the hiss stopped";
+}
+}  // namespace
+
+namespace {
+// Muted, the birth's closing sound plays out in silence and the mixer says it ended at
+// its own length, as it does heard: the screen moves on then, not at once (a mute that
+// never played it) nor only on the grace (a mute that held the mixer still).
+TEST_F(SoundHeard, AMutedClosingSoundPlaysOutInSilenceAndEndsOnTime) {
+    SDL_Event key{};
+    key.key.keysym.sym = SDLK_m;
+    key.type = SDL_KEYDOWN;
+    SDL_PushEvent(&key);
+    runFrame();
+    ASSERT_TRUE(soundSettings().muted);
+
+    Born* born = getBorn();
+    enter(born, DungeonMaster::TUTORIAL);
+    born->contractions = Born::kMaxContractions;
+    runFrame();  // the birth begins
+    const std::vector<double> births = audio.startsOf(born->bornSound);
+    ASSERT_EQ(births.size(), 1u);
+    const double lengthMs = chunkLengthMs(born->bornSound);
+    // In the file's own time; the wall clock only guards against a mixer that froze.
+    constexpr double kPastItsEndMs = 3000;
+    constexpr Uint32 kFrozenMs = 60000;
+    const Uint32 frozenAt = SDL_GetTicks() + kFrozenMs;
+    while (getDirector()->current == born && heardMs() < births[0] + lengthMs + kPastItsEndMs &&
+           SDL_GetTicks() < frozenAt)
+        runFrame();
+    const double endAt = ListeningAudio::closingEndHeardAtMs.load();
+    ASSERT_GE(endAt, 0) << "the mixer never said the muted birth ended";
+    EXPECT_TRUE(born->birth->finished.load());
+    EXPECT_NE(getDirector()->current, born) << "the screen still waits on its closing sound";
+    // The sound starts with the next chunk the mixer makes, and its end is said as its
+    // last chunk is mixed: each a chunk (23 ms) either side at most.
+    constexpr double kChunksMs = 50;
+    std::printf(
+        "the muted birth's end said %.1f ms into the file after its start; its length %.1f ms\n",
+        endAt - births[0], lengthMs);
+    EXPECT_NEAR(endAt - births[0], lengthMs, kChunksMs) << "a " << lengthMs << " ms sound";
+    EXPECT_TRUE(silentBetween(loudness(), births[0] - kEarlyMs, endAt + kChunksMs))
+        << "heard while muted";
 }
 }  // namespace

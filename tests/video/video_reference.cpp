@@ -63,6 +63,7 @@ class Watching : public Display, public Audio {
     void setChannelFinished(void (*callback)(int)) override {
         capture.setChannelFinished(callback);
     }
+    void setVolume(int volume) override { capture.setVolume(volume); }
 
     // The mix of every sound noted, to the last frame's end as the video's length is.
     void writeMix() const {

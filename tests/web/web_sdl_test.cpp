@@ -17,6 +17,7 @@ struct FakePage {
     std::deque<int> keys;  // DOM key codes, negative for a release
     std::deque<int> ends;  // channels whose sound the page says ended
     std::vector<int> stopped;
+    std::vector<double> gains = std::vector<double>(MIX_CHANNELS, 1.0);
     int sounds = 0;
 };
 FakePage page;
@@ -45,6 +46,9 @@ void hollow_sound_free(int) {}
 void hollow_sound_play(int, int, int) {}
 void hollow_sound_stop(int channel) {
     page.stopped.push_back(channel);
+}
+void hollow_sound_volume(int channel, double gain) {
+    page.gains.at(static_cast<std::size_t>(channel)) = gain;
 }
 int hollow_sound_next_end() {
     if (page.ends.empty()) return -1;
@@ -193,6 +197,7 @@ TEST(WebEvents, PageKeysAreSdlKeys) {
     // The DOM's codes of keys that are not letters or digits.
     constexpr int kDomEscape = 27, kDomEnter = 13, kDomSpace = 32, kDomLeft = 37;
     constexpr int kDomF1 = 112, kDomF9 = 120, kDomF11 = 122;
+    constexpr int kDomMinus = 189, kDomEquals = 187, kDomPadMinus = 109, kDomPadPlus = 107;
     const struct {
         int domCode;
         SDLKey key;
@@ -208,6 +213,11 @@ TEST(WebEvents, PageKeysAreSdlKeys) {
         {kDomF11, SDLK_UNKNOWN},  // 'z'
         {kDomF1, SDLK_UNKNOWN},   // 'p'
         {kDomLeft, SDLK_UNKNOWN},
+        {'M', SDLK_m},  // the sound keys
+        {kDomMinus, SDLK_MINUS},
+        {kDomEquals, SDLK_EQUALS},
+        {kDomPadMinus, SDLK_KP_MINUS},  // 'm'
+        {kDomPadPlus, SDLK_KP_PLUS},    // 'k'
     };
     for (const auto& c : cases) {
         Uint8 type = 0;
@@ -216,6 +226,28 @@ TEST(WebEvents, PageKeysAreSdlKeys) {
         EXPECT_EQ(polledKey(-c.domCode, &type), c.key) << "DOM code " << c.domCode << " let go";
         EXPECT_EQ(type, SDL_KEYUP);
     }
+}
+
+// The mixer's volume as SDL_mixer keeps it, a channel's gain on the page following it; a
+// channel at 0 still plays, and its sound's end is told as any other's.
+TEST_F(WebMixer, VolumeTurnsThePagesGainAndAQuietSoundStillEnds) {
+    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME) << "every channel opens whole";
+    EXPECT_EQ(Mix_Volume(2, MIX_MAX_VOLUME / 4), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 4) << "below 0 only asks";
+    EXPECT_DOUBLE_EQ(page.gains[2], 0.25);
+    EXPECT_EQ(Mix_Volume(3, 4 * MIX_MAX_VOLUME), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(3, -1), MIX_MAX_VOLUME) << "held to the whole";
+    EXPECT_EQ(Mix_Volume(MIX_CHANNELS, 0), 0) << "no such channel";
+    Mix_Volume(-1, 0);
+    for (int channel = 0; channel < MIX_CHANNELS; ++channel)
+        EXPECT_EQ(page.gains[channel], 0.0) << "channel " << channel;
+    finished.clear();
+    ASSERT_EQ(Mix_PlayChannelTimed(1, a, 0, -1), 1);
+    EXPECT_EQ(Mix_Playing(1), 1) << "a muted sound plays on";
+    page.ends.push_back(1);
+    EXPECT_EQ(Mix_Playing(1), 0);
+    EXPECT_EQ(finished, std::vector<int>{1});
+    Mix_Volume(-1, MIX_MAX_VOLUME);
 }
 
 // A key the page heard before an event is pushed comes before it; a full queue drops more.

@@ -4,7 +4,9 @@
 # build's outcome and pixels, frame by frame; the page's sleeps on late timers; the
 # shipped page in real time (title, clock, touch, Escape and the offer of a new game, the
 # log in the console, a life past BORN with the page's audio never running); a site with an
-# asset missing; the site around the game (the
+# asset missing; the player's sound (the keys and the control beside the picture never
+# reaching the game, kept in the page's storage across a reload, a kept text not the
+# game's refused); the site around the game (the
 # picture's size while playing, the phone's page, its Content-Security-Policy, offline, a
 # cache per site and its hash check, the pack's checks); lives
 # kept as demos both ways (a life played in the page holds in the desktop's --check, a
@@ -109,6 +111,8 @@ start_in_browsers video_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" "$deskt
 beside=("${running[@]}")
 running=()
 start_in_browsers page_test.mjs "$HOLLOW_WEB_BUILD/site"
+finish_runs
+start_in_browsers sound_test.mjs "$HOLLOW_WEB_BUILD/site"
 finish_runs
 start_in_browsers site_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT"
 finish_runs

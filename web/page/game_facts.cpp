@@ -18,6 +18,7 @@
 #include "shell/button_state.h"
 #include "shell/launch_options.h"
 #include "shell/playfield.h"
+#include "shell/sound_controls.h"
 #include "support/clock_markers.h"
 #include "video/life_video.h"
 
@@ -54,11 +55,22 @@ std::vector<long long> padButtonsMeaning(PadLayout layout, InputMeaning meaning)
     return buttons;
 }
 
+// The page's code of the first key that does `does` to the sound, 0 if none.
+long long soundKeyDoing(SoundKey does) {
+    for (const SoundKeyMeaning& each : kSoundKeys)
+        if (each.does == does && dom_keys::codeOf(each.key) != 0) return dom_keys::codeOf(each.key);
+    return 0;
+}
+
 // The page's facts, as the members of one JSON object.
 std::string pageFacts() {
     const std::vector<long long> buttonKeys = keysMeaning(InputMeaning::Button);
     const std::vector<long long> quitKeys = keysMeaning(InputMeaning::Quit);
     if (buttonKeys.empty() || quitKeys.empty()) return "";
+    const long long mute = soundKeyDoing(SoundKey::Mute);
+    const long long quieter = soundKeyDoing(SoundKey::Quieter);
+    const long long louder = soundKeyDoing(SoundKey::Louder);
+    if (mute == 0 || quieter == 0 || louder == 0) return "";
     return "  \"programName\": " + quoted(kProgramName) + ",\n" +
            "  \"windowWidth\": " + std::to_string(kWindowWidth) + ",\n" +
            "  \"windowHeight\": " + std::to_string(kWindowHeight) + ",\n" +
@@ -71,6 +83,9 @@ std::string pageFacts() {
            list(padButtonsMeaning(PadLayout::Standard, InputMeaning::Button)) + ",\n" +
            "  \"standardPadQuitButtons\": " +
            list(padButtonsMeaning(PadLayout::Standard, InputMeaning::Quit)) + ",\n" +
+           "  \"soundKeys\": {\"mute\": " + std::to_string(mute) +
+           ", \"quieter\": " + std::to_string(quieter) + ", \"louder\": " + std::to_string(louder) +
+           "},\n" + "  \"soundSteps\": " + std::to_string(SoundSettings::kLoudestStep) + ",\n" +
            "  \"demoFileBytes\": " + std::to_string(demo_limits::kFileBytes) + ",\n" +
            "  \"videoScale\": " + std::to_string(kDefaultVideoScale) + ",\n" +
            "  \"packFirstLine\": " + quoted(HOLLOW_PACK_FIRST_LINE);

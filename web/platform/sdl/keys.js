@@ -20,9 +20,17 @@ mergeInto(LibraryManager.library, {
     Module['hollowKey'] = hollowKeyHeard;
     // Every key is the game's: none does what the browser would do with it (Backspace,
     // Tab, Space and the arrows move nothing on the page).
+    // The sound keys' - and = (or +) by what they type: browsers and layouts number them
+    // apart (Firefox's - is 173, Chromium's mute key's code).
+    var kMinus = 189, kEquals = 187;
+    var codeOf = function(event) {
+      if (event.key === '-') return kMinus;
+      if (event.key === '=' || event.key === '+') return kEquals;
+      return event.keyCode;
+    };
     var heard = function(event) {
       event.preventDefault();
-      if (event.type !== 'keypress') hollowKeyHeard(event.keyCode, event.type === 'keydown');
+      if (event.type !== 'keypress') hollowKeyHeard(codeOf(event), event.type === 'keydown');
     };
     ['keydown', 'keyup', 'keypress'].forEach(function(type) { document.addEventListener(type, heard); });
     // A key let go while the page had no focus, or was hidden, is never heard: every

@@ -17,6 +17,8 @@ int hollow_sound_decode(const void* bytes, int length, Uint32* alen, int bytesPe
 void hollow_sound_free(int sound);
 void hollow_sound_play(int channel, int sound, int loop);
 void hollow_sound_stop(int channel);
+// What plays on the channel, now and from now on, at GAIN (0 silent to 1 whole).
+void hollow_sound_volume(int channel, double gain);
 // The next channel whose sound ended by itself, or -1.
 int hollow_sound_next_end();
 }
@@ -43,6 +45,12 @@ struct OpenedMixer {
 OpenedMixer opened;
 
 std::array<PageChunk*, MIX_CHANNELS> playing{};
+// Each channel's volume, as SDL_mixer opens them: whole.
+std::array<int, MIX_CHANNELS> volumes = [] {
+    std::array<int, MIX_CHANNELS> whole{};
+    whole.fill(MIX_MAX_VOLUME);
+    return whole;
+}();
 void (*channelFinished)(int channel) = nullptr;
 
 bool isChannel(int channel) {
@@ -210,6 +218,24 @@ int Mix_Playing(int channel) {
     int count = 0;
     for (const PageChunk* chunk : playing) count += chunk != nullptr ? 1 : 0;
     return count;
+}
+
+// As SDL_mixer: a channel's volume, clamped to the whole, and what it was; -1 sets every
+// channel and gives their average; a volume below 0 only asks. A quiet channel plays on
+// and ends when it would: the page only turns its gain down.
+int Mix_Volume(int channel, int volume) {
+    if (channel == kAnyChannel) {
+        int sum = 0;
+        for (int each = 0; each < MIX_CHANNELS; ++each) sum += Mix_Volume(each, volume);
+        return sum / MIX_CHANNELS;
+    }
+    if (!isChannel(channel)) return 0;
+    const int was = volumes[channel];
+    if (volume >= 0) {
+        volumes[channel] = volume > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : volume;
+        hollow_sound_volume(channel, static_cast<double>(volumes[channel]) / MIX_MAX_VOLUME);
+    }
+    return was;
 }
 
 void Mix_ChannelFinished(void (*callback)(int channel)) {

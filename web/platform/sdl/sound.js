@@ -8,7 +8,7 @@ mergeInto(LibraryManager.library, {
   // listened for, the sounds by number, what each channel plays, the channels whose sound
   // ended, the decodes under way.
   $hollowSound: {decoder: null, context: null, listening: false, sounds: {}, next: 1, voices: [], ends: [],
-                 decoding: 0},
+                 decoding: 0, gains: []},
 
   // The context that plays opens at the first press: opening it was the costliest step
   // of the page's start-up (half a second on a browser's first page), for a context the
@@ -88,6 +88,15 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The channel's gain from the mixer's volume, kept for the voices it plays next; a voice
+  // at 0 plays on unheard and ends when it would.
+  hollow_sound_volume__deps: ['$hollowSound'],
+  hollow_sound_volume: function(channel, gain) {
+    hollowSound.gains[channel] = gain;
+    var voice = hollowSound.voices[channel];
+    if (voice && voice.gain) voice.gain.gain.value = gain;
+  },
+
   hollow_sound_next_end__deps: ['$hollowSound'],
   hollow_sound_next_end: function() {
     return hollowSound.ends.length ? hollowSound.ends.shift() : -1;
@@ -101,7 +110,8 @@ mergeInto(LibraryManager.library, {
 
   // A voice starts once there is a context and its sound is decoded, whichever comes
   // last. Mono sounds reach both speakers whole, as SDL_mixer's conversion to stereo has
-  // them. Only the voice still on its channel reports its end.
+  // them. Each plays through its channel's gain (the player's volume). Only the voice
+  // still on its channel reports its end.
   $hollowSoundStart__deps: ['$hollowSound'],
   $hollowSoundStart: function(voice) {
     var context = hollowSound.context;
@@ -109,7 +119,11 @@ mergeInto(LibraryManager.library, {
     var source = voice.source = context.createBufferSource();
     source.buffer = voice.sound.buffer;
     source.loop = voice.loop;
-    source.connect(context.destination);
+    var gain = voice.gain = context.createGain();
+    var kept = hollowSound.gains[voice.channel];
+    gain.gain.value = kept === undefined ? 1 : kept;
+    source.connect(gain);
+    gain.connect(context.destination);
     source.onended = function() {
       if (hollowSound.voices[voice.channel] !== voice) return;
       hollowSound.voices[voice.channel] = null;
