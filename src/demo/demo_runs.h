@@ -6,10 +6,12 @@
 constexpr const char* kLastLifeFileName = "last-life.demo";
 
 // A normal game, recorded: every life of the run goes to `recordPath` when the game
-// ends; with no path, the last finished life goes to last-life.demo. The game's status.
+// ends; with no path, the last finished life goes to last-life.demo. With
+// `pauseWhenAway` the game stands still while the player is away (shell/away_pause.h),
+// the recording above it, so its demos hold no pause. The game's status.
 // The desktop's (demo/recorded_game.cpp) keeps lives in files; the page's
 // (web/platform/game/page_recorded_game.cpp) hands each finished life to the page.
-int runRecordedGame(unsigned seed, const std::string& recordPath);
+int runRecordedGame(unsigned seed, const std::string& recordPath, bool pauseWhenAway);
 
 class DemoRecording;
 // The desktop's: what a recorded run leaves once its last frame ran: the whole run in

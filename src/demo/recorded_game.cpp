@@ -3,15 +3,17 @@
 #include "demo/demo_file.h"
 #include "demo/demo_recording.h"
 #include "demo/demo_runs.h"
+#include "shell/away_pause.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 
-int runRecordedGame(unsigned seed, const std::string& recordPath) {
+int runRecordedGame(unsigned seed, const std::string& recordPath, bool pauseWhenAway) {
     prepareRun();
-    DemoRecording recording(seed, gameVersion());
+    AwayPause awayPause(pauseWhenAway);
+    DemoRecording recording(seed, gameVersion(), awayPause.seams());
     recording.install();
     if (startGame(seed) != 0) return -1;
-    runLoop({&recording});
+    runLoop({&awayPause, &recording});
     recording.uninstall();
     // Kept before the shutdown, so nothing after the last frame can lose it.
     keepRecordedRun(recording, recordPath);

@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int kNoTimeLimit = -1;
+constexpr int kEveryChannel = -1;
 constexpr int kBitsPerByte = 8;
 constexpr Uint16 kFormatBits = 0xFF;  // the low byte of an audio format: bits a sample
 constexpr int kDefaultOutputChannels = 2;
@@ -46,6 +47,14 @@ int MixerAudio::play(int channel, Mix_Chunk* chunk, int loops) {
 
 void MixerAudio::halt(int channel) {
     Mix_HaltChannel(channel);
+}
+
+void MixerAudio::pauseAll() {
+    Mix_Pause(kEveryChannel);
+}
+
+void MixerAudio::resumeAll() {
+    Mix_Resume(kEveryChannel);
 }
 
 bool MixerAudio::isPlaying(int channel) {

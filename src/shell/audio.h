@@ -14,6 +14,9 @@ class Audio {
     virtual void halt(int channel) = 0;
     virtual bool isPlaying(int channel) = 0;
     virtual void setChannelFinished(void (*callback)(int channel)) = 0;
+    // Every channel held where it is while the game stands still, and let go on.
+    virtual void pauseAll() {}
+    virtual void resumeAll() {}
 };
 
 class MixerAudio : public Audio {
@@ -22,6 +25,8 @@ class MixerAudio : public Audio {
     void halt(int channel) override;
     bool isPlaying(int channel) override;
     void setChannelFinished(void (*callback)(int channel)) override;
+    void pauseAll() override;
+    void resumeAll() override;
 };
 
 Audio& gameAudio();  // the installed platform's (shell/platform.h)

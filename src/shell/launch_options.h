@@ -17,11 +17,12 @@ struct LaunchOptions {
     enum class Action { Play, WatchDemo, CheckDemo, MakeVideo, Help, Version, Refuse };
     Action action = Action::Play;
     WindowRequest window;
-    std::string recordPath;  // Play: where every life of the run goes ("" for last-life.demo)
-    std::string demoPath;    // WatchDemo, CheckDemo and MakeVideo: the demo
-    std::string videoPath;   // MakeVideo: the WebM written
-    int videoScale = 0;      // MakeVideo: the picture's scale in the video (0: the default)
-    std::string complaint;   // for Refuse: the one line that says what was wrong
+    bool pauseWhenAway = true;  // Play: stand still while the window is left, and after a sleep
+    std::string recordPath;     // Play: where every life of the run goes ("" for last-life.demo)
+    std::string demoPath;       // WatchDemo, CheckDemo and MakeVideo: the demo
+    std::string videoPath;      // MakeVideo: the WebM written
+    int videoScale = 0;         // MakeVideo: the picture's scale in the video (0: the default)
+    std::string complaint;      // for Refuse: the one line that says what was wrong
 };
 
 LaunchOptions parseLaunchOptions(int argc, const char* const* argv);

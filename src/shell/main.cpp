@@ -41,5 +41,6 @@ int main(int argc, char** argv) {
             break;
     }
     requestWindow(options.window);
-    finish(runRecordedGame(static_cast<unsigned>(std::time(nullptr)), options.recordPath));
+    finish(runRecordedGame(static_cast<unsigned>(std::time(nullptr)), options.recordPath,
+                           options.pauseWhenAway));
 }

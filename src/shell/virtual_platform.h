@@ -42,6 +42,9 @@ class VirtualAudio : public Audio {
     void halt(int channel) override;
     bool isPlaying(int channel) override;
     void setChannelFinished(void (*callback)(int channel)) override { finishedCallback = callback; }
+    // Held, no sound ends; let go, each ends as much later as it was held.
+    void pauseAll() override;
+    void resumeAll() override;
 
     // Ends every sound whose length has run out by `now`.
     void advanceTo(Uint32 now);
@@ -64,6 +67,8 @@ class VirtualAudio : public Audio {
     std::array<Channel, kChannels> channels{};
     std::vector<Played> played;
     void (*finishedCallback)(int channel) = nullptr;
+    bool held = false;
+    Uint32 heldFrom = 0;
 };
 
 // Frames are drawn into the window surface but never copied to a real window.
