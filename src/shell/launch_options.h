@@ -17,12 +17,13 @@ struct LaunchOptions {
     enum class Action { Play, WatchDemo, CheckDemo, MakeVideo, Help, Version, Refuse };
     Action action = Action::Play;
     WindowRequest window;
-    bool pauseWhenAway = true;  // Play: stand still while the window is left, and after a sleep
-    std::string recordPath;     // Play: where every life of the run goes ("" for last-life.demo)
-    std::string demoPath;       // WatchDemo, CheckDemo and MakeVideo: the demo
-    std::string videoPath;      // MakeVideo: the WebM written
-    int videoScale = 0;         // MakeVideo: the picture's scale in the video (0: the default)
-    std::string complaint;      // for Refuse: the one line that says what was wrong
+    std::string recordPath;  // Play: where every life of the run goes ("" for last-life.demo)
+    std::string demoPath;    // WatchDemo, CheckDemo and MakeVideo: the demo
+    std::string videoPath;   // MakeVideo: the WebM written
+    int videoScale = 0;      // MakeVideo: the picture's scale in the video (0: the default)
+    std::string complaint;   // for Refuse: the one line that says what was wrong
+    // Play: the game stands still while the player is away (false: --no-pause).
+    bool pauseWhenAway = true;
 };
 
 LaunchOptions parseLaunchOptions(int argc, const char* const* argv);
