@@ -35,3 +35,22 @@ void endCatchUp() {
 void letHostRun() {
     emscripten_sleep(0);
 }
+
+EM_JS(void, tellPageStandingStill, (int still), {
+    if (Module['hollowStandingStill']) Module['hollowStandingStill'](!!still);
+});
+
+void showStandingStill() {
+    tellPageStandingStill(1);
+}
+
+void endStandingStill() {
+    tellPageStandingStill(0);
+}
+
+// The page's setting, read each time: the player may change it while the game runs.
+EM_JS(int, pageAllowsPause, (), { return Module['hollowPauseWhenAway'] === false ? 0 : 1; });
+
+bool hostAllowsPause() {
+    return pageAllowsPause() != 0;
+}

@@ -17,6 +17,8 @@ int hollow_sound_decode(const void* bytes, int length, Uint32* alen, int bytesPe
 void hollow_sound_free(int sound);
 void hollow_sound_play(int channel, int sound, int loop);
 void hollow_sound_stop(int channel);
+// The page's whole output held where it is (1) or let go on (0).
+void hollow_sound_hold(int held);
 // The next channel whose sound ended by itself, or -1.
 int hollow_sound_next_end();
 }
@@ -214,6 +216,16 @@ int Mix_Playing(int channel) {
 
 void Mix_ChannelFinished(void (*callback)(int channel)) {
     channelFinished = callback;
+}
+
+// The game pauses every channel at once (-1), while it stands still: the page holds its
+// whole output, which keeps every sound where it was and ends none meanwhile.
+void Mix_Pause(int channel) {
+    if (channel == kAnyChannel) hollow_sound_hold(1);
+}
+
+void Mix_Resume(int channel) {
+    if (channel == kAnyChannel) hollow_sound_hold(0);
 }
 
 }  // extern "C"
