@@ -79,6 +79,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
 # last the service worker listing all of them by their contents (web/page/site_files.py).
 set(site ${CMAKE_BINARY_DIR}/site)
 set(site_extras ${HOLLOW_WEB_DIR}/page/page.js ${HOLLOW_WEB_DIR}/page/page_video.js
+                ${HOLLOW_WEB_DIR}/page/page_pause.js
                 ${HOLLOW_WEB_DIR}/page/page.css
                 ${HOLLOW_WEB_DIR}/page/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/page/site/icon.svg)
 add_custom_target(web_site ALL

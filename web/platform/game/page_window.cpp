@@ -49,7 +49,7 @@ void endStandingStill() {
 }
 
 // The page's setting, read each time: the player may change it while the game runs.
-EM_JS(int, pageAllowsPause, (), { return Module['hollowPauseWhenAway'] === false ? 0 : 1; });
+EM_JS(int, pageAllowsPause, (), { return Module['hollowPauseWhenAway'] == = false ? 0 : 1; });
 
 bool hostAllowsPause() {
     return pageAllowsPause() != 0;
