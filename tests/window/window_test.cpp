@@ -7,7 +7,9 @@
 
 #include "screens/screen_registry.h"
 #include "screens/time.h"
+#include "shell/game_window.h"
 #include "shell/playfield.h"
+#include "shell/sdl_setup.h"
 #include "support/clock_markers.h"
 #include "support/game_harness.h"
 #include "support/game_process.h"
@@ -158,11 +160,49 @@ TEST_F(RealWindow, WorkBoardLosesTenPegsToTenPresses) {
         boardShown = waitForPicture([](SDL_Surface* s) { return pegsInFirstRow(s) == kPegsInARow; },
                                     kPictureLimitMs);
     }
-    ASSERT_TRUE(boardShown) << "the full board, in " << kGoesRoundTheClock << " goes round the clock";
+    ASSERT_TRUE(boardShown) << "the full board, in " << kGoesRoundTheClock
+                            << " goes round the clock";
     for (int i = 0; i < kPegsInARow; ++i) display.tap(window, "x");
     EXPECT_TRUE(waitForPicture(
         [](SDL_Surface* s) { return pegsInFirstRow(s) == 0 && isWhite(s, 161 + 5, 69 + 36 + 5); },
         kPictureLimitMs));
+}
+
+// The window's focus taken away stands the game still: the caption says so and the
+// picture stays (the title card's block, which blinks twice a second, holds); the focus
+// given back, the caption is the game's own again and the block blinks on.
+TEST_F(RealWindow, FocusLostStandsTheGameStillUntilItComesBack) {
+    constexpr int kStillForMs = 1500;  // three of the block's blinks, were the game running
+    ASSERT_TRUE(waitForPicture(
+        [](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 32 * 32; },
+        kPictureLimitMs));
+    auto captionBecomes = [&](const std::string& caption) {
+        const auto deadline = std::chrono::steady_clock::now() + milliseconds(kPictureLimitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (display.run("xdotool getwindowname " + window) == caption) return true;
+            pause(50);
+        }
+        return false;
+    };
+    display.run("xdotool windowfocus $(xwininfo -display " + display.name() +
+                " -root | awk '/Window id/{print $4}')");
+    ASSERT_TRUE(captionBecomes(kStandingStillCaption));
+    SDL_Surface* before = display.screenshot(window);
+    pause(kStillForMs);
+    SDL_Surface* after = display.screenshot(window);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    const int blockBefore = whitePixelsIn(before, 686, 398, 718, 430);
+    EXPECT_EQ(whitePixelsIn(after, 686, 398, 718, 430), blockBefore) << "the picture moved";
+    EXPECT_EQ(whitePixelsIn(after, 0, 0, 768, 480), whitePixelsIn(before, 0, 0, 768, 480));
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(after);
+    display.run("xdotool windowfocus " + window);
+    EXPECT_TRUE(captionBecomes(kCaption));
+    EXPECT_TRUE(waitForPicture(
+        [&](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) != blockBefore; },
+        kPictureLimitMs))
+        << "the game did not go on";
 }
 
 TEST_F(RealWindow, EscapeEndsWithExitCodeZeroAndACompleteLog) {
