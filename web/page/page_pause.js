@@ -14,4 +14,9 @@
     document.getElementById('game').focus();
   });
   Module['hollowStandingStill'] = function(still) { line.hidden = !still; };
+  // A touch on the setting is the setting's, not the game's button (page_loader.js hears
+  // touches on the whole document).
+  ['touchstart', 'touchend', 'touchcancel'].forEach(function(type) {
+    document.getElementById('away').addEventListener(type, function(event) { event.stopPropagation(); });
+  });
 })();

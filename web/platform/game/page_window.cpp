@@ -48,8 +48,12 @@ void endStandingStill() {
     tellPageStandingStill(0);
 }
 
-// The page's setting, read each time: the player may change it while the game runs.
-EM_JS(int, pageAllowsPause, (), { return Module['hollowPauseWhenAway'] == = false ? 0 : 1; });
+// The page's setting, read each time: the player may change it while the game runs. Only
+// a setting turned off (false) says no; a page without one pauses.
+EM_JS(int, pageAllowsPause, (), {
+    if (Module['hollowPauseWhenAway'] == false) return 0;
+    return 1;
+});
 
 bool hostAllowsPause() {
     return pageAllowsPause() != 0;
