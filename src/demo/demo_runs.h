@@ -43,5 +43,7 @@ class PlaybackFollower {
 };
 
 // 0 when every checkpoint held, 1 when the demo went out of step, 2 for a bad file.
-// A follower sees a checked playback through and may give a status of its own.
-int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower = nullptr);
+// A follower sees a checked playback through and may give a status of its own. A
+// watched playback stands still while the player is away unless `pauseWhenAway` is false.
+int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower = nullptr,
+            bool pauseWhenAway = true);

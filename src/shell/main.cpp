@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
                             options.videoScale != 0 ? options.videoScale : kDefaultVideoScale));
         case LaunchOptions::Action::WatchDemo:
             requestWindow(options.window);
-            finish(runDemo(options.demoPath, DemoView::Watch));
+            finish(runDemo(options.demoPath, DemoView::Watch, nullptr, options.pauseWhenAway));
         case LaunchOptions::Action::Play:
             break;
     }
