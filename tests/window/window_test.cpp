@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -168,41 +169,107 @@ TEST_F(RealWindow, WorkBoardLosesTenPegsToTenPresses) {
         kPictureLimitMs));
 }
 
-// The window's focus taken away stands the game still: the caption says so and the
-// picture stays (the title card's block, which blinks twice a second, holds); the focus
-// given back, the caption is the game's own again and the block blinks on.
-TEST_F(RealWindow, FocusLostStandsTheGameStillUntilItComesBack) {
-    constexpr int kStillForMs = 1500;  // three of the block's blinks, were the game running
-    ASSERT_TRUE(waitForPicture(
-        [](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) == 32 * 32; },
-        kPictureLimitMs));
-    auto captionBecomes = [&](const std::string& caption) {
+// The round's timer bar at the right of the picture, as high as the round has time left
+// (3 px a step, a step every 0.217 s), or -1 where the screen has none.
+int timerBarHeight(SDL_Surface* shot) {
+    constexpr int kBarX = 672, kBarBottom = 446, kAboveAnyBar = 20;
+    const Uint32 bar = surfacePixel(shot, kBarX, kBarBottom);
+    if (surfacePixel(shot, kBarX, kAboveAnyBar) == bar) return -1;
+    int height = 0;
+    while (height < kBarBottom && surfacePixel(shot, kBarX, kBarBottom - height) == bar) ++height;
+    return height;
+}
+
+// The real game in a window, recording its run, its focus taken away mid-round and given
+// back: the window's own focus events, through sdl12-compat, stand the game still.
+class AwayFromTheWindow : public RealWindow {
+  protected:
+    static constexpr const char* kDemo = "paused.demo";
+    void SetUp() override {
+        ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+        dir = makeGameDir(options);
+        window = startInWindow(display, dir, game, {"--record", kDemo});
+        ASSERT_FALSE(window.empty()) << "no window titled " << kTitle;
+    }
+    bool captionBecomes(const std::string& caption) {
         const auto deadline = std::chrono::steady_clock::now() + milliseconds(kPictureLimitMs);
         while (std::chrono::steady_clock::now() < deadline) {
             if (display.run("xdotool getwindowname " + window) == caption) return true;
-            pause(50);
+            pause(kCaptionLookMs);
         }
         return false;
-    };
-    display.run("xdotool windowfocus $(xwininfo -display " + display.name() +
-                " -root | awk '/Window id/{print $4}')");
+    }
+    // The focus to the screen's root window, as a click on another window would take it.
+    void focusElsewhere() {
+        display.run("xdotool windowfocus $(xwininfo -display " + display.name() +
+                    " -root | awk '/Window id/{print $4}')");
+    }
+    static constexpr int kCaptionLookMs = 50;
+};
+
+// In SHOP's round, the focus taken away for ten seconds: the caption says the game stands
+// still and the picture stays; the focus back, the caption is the game's own and the round's
+// bar goes on from where it stood, a step or a few, not the 46 steps of the time away. The
+// run's demo then plays back with every checkpoint held.
+TEST_F(AwayFromTheWindow, MidRoundTheGameStandsStillAndGoesOnWhereItWas) {
+    constexpr int kAwayMs = 10000;
+    constexpr int kTimerStepPx = 3;
+    // Screenshots take their time on a loaded machine: a first move this large is a freeze.
+    constexpr int kFirstMoveLimitPx = 20 * kTimerStepPx;
+    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
+                   kPictureLimitMs);
+    display.tap(window, "x");  // to the clock
+    const int shop = clockPositionOf("Shop");
+    bool roundOn = false;
+    for (int go = 0; go < kGoesRoundTheClock && !roundOn; ++go) {
+        ASSERT_TRUE(waitForPicture([&](SDL_Surface* s) { return handOn(s, shop); },
+                                   go == 0 ? kPictureLimitMs : kBackOnTheClockLimitMs))
+            << "the hand on SHOP";
+        display.tap(window, "x");  // the SHOP card
+        waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
+                       kPictureLimitMs);
+        display.tap(window, "x");
+        roundOn =
+            waitForPicture([](SDL_Surface* s) { return timerBarHeight(s) > 0; }, kPictureLimitMs);
+    }
+    ASSERT_TRUE(roundOn) << "SHOP's round, in " << kGoesRoundTheClock << " goes round the clock";
+
+    focusElsewhere();
     ASSERT_TRUE(captionBecomes(kStandingStillCaption));
-    SDL_Surface* before = display.screenshot(window);
-    pause(kStillForMs);
-    SDL_Surface* after = display.screenshot(window);
-    ASSERT_NE(before, nullptr);
-    ASSERT_NE(after, nullptr);
-    const int blockBefore = whitePixelsIn(before, 686, 398, 718, 430);
-    EXPECT_EQ(whitePixelsIn(after, 686, 398, 718, 430), blockBefore) << "the picture moved";
-    EXPECT_EQ(whitePixelsIn(after, 0, 0, 768, 480), whitePixelsIn(before, 0, 0, 768, 480));
-    SDL_FreeSurface(before);
-    SDL_FreeSurface(after);
+    SDL_Surface* still = display.screenshot(window);
+    ASSERT_NE(still, nullptr);
+    const int barStill = timerBarHeight(still);
+    SDL_FreeSurface(still);
+    pause(kAwayMs);
+    SDL_Surface* later = display.screenshot(window);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(timerBarHeight(later), barStill) << "the round's clock ran on while away";
+    SDL_FreeSurface(later);
+
     display.run("xdotool windowfocus " + window);
     EXPECT_TRUE(captionBecomes(kCaption));
+    int barBack = barStill;
     EXPECT_TRUE(waitForPicture(
-        [&](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) != blockBefore; },
+        [&](SDL_Surface* s) {
+            barBack = timerBarHeight(s);
+            return barBack != barStill;
+        },
         kPictureLimitMs))
-        << "the game did not go on";
+        << "the round did not go on";
+    std::printf("figure: the round's bar %d px while away, %d px at the first look back\n",
+                barStill, barBack);
+    EXPECT_LT(barBack, barStill);
+    EXPECT_LE(barStill - barBack, kFirstMoveLimitPx)
+        << "the round's bar went from " << barStill << " to " << barBack << " px";
+
+    display.tap(window, "Escape");
+    const ProcessResult run = game->wait(kWindowLimitMs);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const ProcessResult check =
+        runGameProcess(dir, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, kPictureLimitMs,
+                       {"--check", kDemo});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("checkpoints held"), std::string::npos) << check.output;
 }
 
 TEST_F(RealWindow, EscapeEndsWithExitCodeZeroAndACompleteLog) {
