@@ -8,10 +8,12 @@ namespace {
 // What of the window's state means the player is away: its focus, and its being shown.
 constexpr Uint8 kAwayStates = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
 
-// An event that says the player is there whatever the window says: the button, a quit,
-// the window's close.
+// An event that says the player is there whatever the window says: the button pressed,
+// a quit, the window's close. A release is not one: the window lets go of every key held
+// as it loses the focus (SDL, the page's keys.js), and a pad's button may come up unseen.
 bool playerActs(const SDL_Event& event) {
-    return event.type == SDL_QUIT || inputEdgeOf(event) != InputEdge::None;
+    const InputEdge edge = inputEdgeOf(event);
+    return event.type == SDL_QUIT || edge == InputEdge::Press || edge == InputEdge::Quit;
 }
 }  // namespace
 
@@ -28,11 +30,9 @@ bool AwayPause::allowed() const {
 
 Uint32 AwayPause::ticks() {
     const Uint32 now = realClock.ticks();
-    if (looping && allowed()) {
-        const Uint32 gap = now - lastReading;
-        // The sleep counts as one frame: the game sees it as the frame it interrupted.
-        if (gap > kMachineSleptAfterMs) away += gap - kFrameMs;
-    }
+    const Uint32 gap = now - lastReading;
+    // The sleep counts as one frame: the game sees it as the frame it interrupted.
+    if (looping && gap > kMachineSleptAfterMs && allowed()) away += gap - kFrameMs;
     lastReading = now;
     return now - away;
 }

@@ -46,6 +46,13 @@ const Leaving kLeavings[] = {
      [] { pushActive(SDL_APPACTIVE | SDL_APPINPUTFOCUS, true); }},
     {"back by a press", [] { pushActive(SDL_APPINPUTFOCUS, false); },
      [] { pushKeyEvent(SDLK_x, true); }},
+    // A key let go as the window loses its focus, or a pad's button coming up, is no return.
+    {"a release after the focus went",
+     [] {
+         pushActive(SDL_APPINPUTFOCUS, false);
+         pushKeyEvent(SDLK_x, false);
+     },
+     [] { pushActive(SDL_APPINPUTFOCUS, true); }},
 };
 
 // Plays a Shop round in a life with the pause between the machine and the game: frames
