@@ -38,7 +38,7 @@ declare -gA HOLLOW_GROUPS=(
   # Debian root and the clone of the commit in it.
   [fresh-machine]="debootstrap debian-archive-keyring git"
   # tools/assets/make_assets.sh, which regenerates the committed assets: fontforge and the
-  # Sixtyfour font for the font, sox and oggenc for the sounds, PIL for the hands. The
+  # Sixtyfour font for the font, sox and oggenc for the sounds, PIL for the hands and the site's icons. The
   # game and its tests read the committed files, so the test command never asks for it.
   [assets]="python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools"
 )

@@ -5,10 +5,12 @@ target_link_options(hollow-orchard PRIVATE
   "SHELL:--shell-file ${HOLLOW_WEB_DIR}/page/page.html"
   "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page/crc32.js"
   "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page/page_loader.js"
-  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page/page_lives.js")
+  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page/page_lives.js"
+  "SHELL:--pre-js ${HOLLOW_WEB_DIR}/page/page_wake.js")
 set_property(TARGET hollow-orchard APPEND PROPERTY LINK_DEPENDS
   ${HOLLOW_WEB_DIR}/page/page.html ${HOLLOW_WEB_DIR}/page/crc32.js
-  ${HOLLOW_WEB_DIR}/page/page_loader.js ${HOLLOW_WEB_DIR}/page/page_lives.js)
+  ${HOLLOW_WEB_DIR}/page/page_loader.js ${HOLLOW_WEB_DIR}/page/page_lives.js
+  ${HOLLOW_WEB_DIR}/page/page_wake.js)
 
 # The page's --video: the browser's encoders (web/platform/game/video_encoders.js) and the
 # WebM muxer from npm, which tools/web.sh installs as web/page/package-lock.json pins it and
@@ -81,7 +83,10 @@ set(site ${CMAKE_BINARY_DIR}/site)
 set(site_extras ${HOLLOW_WEB_DIR}/page/page.js ${HOLLOW_WEB_DIR}/page/page_video.js
                 ${HOLLOW_WEB_DIR}/page/page_pause.js
                 ${HOLLOW_WEB_DIR}/page/page.css
-                ${HOLLOW_WEB_DIR}/page/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/page/site/icon.svg)
+                ${HOLLOW_WEB_DIR}/page/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/page/site/icon.svg
+                ${HOLLOW_WEB_DIR}/page/site/icon-192.png ${HOLLOW_WEB_DIR}/page/site/icon-512.png
+                ${HOLLOW_WEB_DIR}/page/site/icon-maskable-512.png
+                ${HOLLOW_WEB_DIR}/page/site/apple-touch-icon.png)
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
@@ -125,6 +130,7 @@ endif()
 set(platform ${HOLLOW_WEB_DIR}/platform)
 target_sources(hollow_orchard PRIVATE ${platform}/game/page_window.cpp
   ${platform}/libc/glibc_rand.cpp)
+target_sources(hollow_orchard PRIVATE ${platform}/game/page_pads.cpp)
 target_sources(hollow_demo PRIVATE ${platform}/game/page_recorded_game.cpp
   ${platform}/game/browser_payload_deflate.cpp ${platform}/zlib/browser_zlib.cpp)
 target_include_directories(hollow_demo PUBLIC ${platform}/zlib)

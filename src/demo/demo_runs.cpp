@@ -10,6 +10,7 @@
 #include "director/dungeon_master.h"
 #include "director/life_high_score.h"
 #include "shell/away_pause.h"
+#include "shell/calm_static.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 #include "shell/stop_signals.h"
@@ -136,8 +137,10 @@ int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower,
     }
     prepareRun();
     // A watched life stands still while the player is away, as a played one does; its
-    // real time is then the machine's less the time away, and it goes on where it was.
-    AwayPause awayPause(view == DemoView::Watch && pauseWhenAway);
+    // real time is then the machine's less the time away, and it goes on where it was. It is
+    // shown as the player asked the window to show it.
+    AwayPause awayPause(view == DemoView::Watch && pauseWhenAway,
+                        view == DemoView::Watch ? shownPlatform() : sdlPlatform());
     DemoPlayback playback(demo, awayPause.seams());
     playback.install();
     if (view == DemoView::Watch) playback.catchUpTo(demo.shownFrom);

@@ -6,18 +6,23 @@
 constexpr const char* kLastLifeFileName = "last-life.demo";
 
 // A normal game, recorded: every life of the run goes to `recordPath` when the game
-// ends; with no path, the last finished life goes to last-life.demo. With
-// `pauseWhenAway` the game stands still while the player is away (shell/away_pause.h),
-// the recording above it, so its demos hold no pause. The game's status.
+// ends; with no path, the last finished life goes to last-life.demo, and the best one to
+// best-life.demo when it beat the best kept. With `pauseWhenAway` the game stands still
+// while the player is away (shell/away_pause.h), the recording above it, so its demos hold
+// no pause. The game's status.
 // The desktop's (demo/recorded_game.cpp) keeps lives in files; the page's
 // (web/platform/game/page_recorded_game.cpp) hands each finished life to the page.
 int runRecordedGame(unsigned seed, const std::string& recordPath, bool pauseWhenAway);
 
 class DemoRecording;
+class BestLifeOfRun;
 // The desktop's: what a recorded run leaves once its last frame ran: the whole run in
 // `recordPath`, or with no path the last finished life as last-life.demo in the working
-// directory. What cannot be written is said on standard error.
-void keepRecordedRun(const DemoRecording& recording, const std::string& recordPath);
+// directory, and the run's `best` life as best-life.demo when it reached a higher score
+// than the one kept there (demo/best_life.h). What cannot be written is said on standard
+// error.
+void keepRecordedRun(const DemoRecording& recording, const std::string& recordPath,
+                     const BestLifeOfRun* best = nullptr);
 
 // Before anything of a run starts: SDL closes at process exit, after every singleton,
 // and a stop signal is caught from the start.

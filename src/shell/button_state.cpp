@@ -23,6 +23,21 @@ ButtonState& getButtonState() {
 }
 
 namespace {
+PadLayout& padLayoutInUse() {
+    static PadLayout layout = PadLayout::Raw;
+    return layout;
+}
+}  // namespace
+
+PadLayout padLayoutRead() {
+    return padLayoutInUse();
+}
+
+void readPadAs(PadLayout layout) {
+    padLayoutInUse() = layout;
+}
+
+namespace {
 InputMeaning meaningOf(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -33,7 +48,8 @@ InputMeaning meaningOf(const SDL_Event& event) {
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
             for (const PadMeaning& each : kPadMeanings)
-                if (each.button == event.jbutton.button) return each.meaning;
+                if (each.layout == padLayoutInUse() && each.button == event.jbutton.button)
+                    return each.meaning;
             return InputMeaning::Nothing;
         default:
             return InputMeaning::Nothing;  // the window's close request among them: only Escape

@@ -2,7 +2,7 @@
 
 #include "SDL.h"
 
-// The game's one button. Keys X and Z and joystick button 0 all feed it; the
+// The game's one button. Keys X and Z and a pad's face buttons all feed it; the
 // edges last for one drawn frame.
 struct ButtonState {
     bool up = true;
@@ -20,7 +20,28 @@ constexpr SDLKey kQuitKey = SDLK_ESCAPE;
 constexpr SDLKey kButtonKeyX = SDLK_x;
 constexpr SDLKey kButtonKeyZ = SDLK_z;
 constexpr Uint8 kJoystickButton = 0;
+// Back on the pads the game was made for, in their own numbering.
 constexpr Uint8 kJoystickQuitButton = 6;
+
+// How a pad numbers its buttons: its own numbering (a pad SDL knows no layout for); SDL's
+// game-controller layout, in which sdl12-compat presents a pad it has a mapping for; or
+// the browser's standard gamepad mapping. The face buttons are the button and Back
+// quits on each; triggers, shoulders and Start mean nothing.
+enum class PadLayout { Raw, Controller, Standard };
+
+// SDL's game-controller buttons, in the order sdl12-compat numbers them.
+constexpr Uint8 kControllerA = 0;
+constexpr Uint8 kControllerB = 1;
+constexpr Uint8 kControllerX = 2;
+constexpr Uint8 kControllerY = 3;
+constexpr Uint8 kControllerBack = 4;
+// The browser's standard mapping: the face buttons first, Back (Select) after the
+// shoulders and triggers.
+constexpr Uint8 kStandardBottom = 0;
+constexpr Uint8 kStandardRight = 1;
+constexpr Uint8 kStandardLeft = 2;
+constexpr Uint8 kStandardTop = 3;
+constexpr Uint8 kStandardBack = 8;
 
 // What a key or pad button means to the game.
 enum class InputMeaning { Nothing, Button, Quit };
@@ -29,6 +50,7 @@ struct KeyMeaning {
     InputMeaning meaning;
 };
 struct PadMeaning {
+    PadLayout layout;
     Uint8 button;
     InputMeaning meaning;
 };
@@ -38,8 +60,24 @@ struct PadMeaning {
 inline constexpr KeyMeaning kKeyMeanings[] = {{kButtonKeyX, InputMeaning::Button},
                                               {kButtonKeyZ, InputMeaning::Button},
                                               {kQuitKey, InputMeaning::Quit}};
-inline constexpr PadMeaning kPadMeanings[] = {{kJoystickButton, InputMeaning::Button},
-                                              {kJoystickQuitButton, InputMeaning::Quit}};
+inline constexpr PadMeaning kPadMeanings[] = {
+    {PadLayout::Raw, kJoystickButton, InputMeaning::Button},
+    {PadLayout::Raw, kJoystickQuitButton, InputMeaning::Quit},
+    {PadLayout::Controller, kControllerA, InputMeaning::Button},
+    {PadLayout::Controller, kControllerB, InputMeaning::Button},
+    {PadLayout::Controller, kControllerX, InputMeaning::Button},
+    {PadLayout::Controller, kControllerY, InputMeaning::Button},
+    {PadLayout::Controller, kControllerBack, InputMeaning::Quit},
+    {PadLayout::Standard, kStandardBottom, InputMeaning::Button},
+    {PadLayout::Standard, kStandardRight, InputMeaning::Button},
+    {PadLayout::Standard, kStandardLeft, InputMeaning::Button},
+    {PadLayout::Standard, kStandardTop, InputMeaning::Button},
+    {PadLayout::Standard, kStandardBack, InputMeaning::Quit}};
+
+// The layout the open pad's button events are read in (shell/game_pads.h); Raw until a
+// pad presented in another is opened, and for events queued by hand.
+PadLayout padLayoutRead();
+void readPadAs(PadLayout layout);
 
 // What an event means to the button: one of its edges, a quit, or nothing.
 enum class InputEdge { None, Press, Release, Quit };

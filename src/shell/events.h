@@ -10,9 +10,17 @@ class Events {
     virtual int poll(SDL_Event* event) = 0;  // 1 with an event, 0 when none is left
 };
 
-class SdlEvents : public Events {
+// SDL's queue alone: the virtual platform's, whose tests and tools queue their own.
+class QueuedEvents : public Events {
   public:
     int poll(SDL_Event* event) override { return SDL_PollEvent(event); }
+};
+
+// The machine's: SDL's queue, and once it is read to the end (each frame), a look for a
+// pad plugged in since and the buttons of a pad looked at (shell/game_pads.h).
+class SdlEvents : public Events {
+  public:
+    int poll(SDL_Event* event) override;
 };
 
 Events& gameEvents();  // the installed platform's (shell/platform.h)

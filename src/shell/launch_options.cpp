@@ -88,6 +88,8 @@ LaunchOptions parseLaunchOptions(int argc, const char* const* argv) {
             options.window.fullscreen = true;
         } else if (std::strcmp(arg, "--no-pause") == 0) {
             options.pauseWhenAway = false;
+        } else if (std::strcmp(arg, "--calm") == 0) {
+            options.calm = true;
         } else if (const char* value = numberOption(kScaleOption, argc, argv, &i, &missing)) {
             if (missing) return refuse("option '--scale' needs a number");
             options.window.scale = scaleFrom(value);
@@ -145,6 +147,8 @@ const char* helpText() {
            "  --fullscreen   start fullscreen, the picture letterboxed\n"
            "  --no-pause     play on while the window has lost its focus or is minimised,\n"
            "                 and through the machine's sleep, as the clock says\n"
+           "  --calm         show the static between screens calmer: one dim picture\n"
+           "                 held, not five flickering (the game and its demos unchanged)\n"
            "  --record FILE  keep every life of this run in the demo FILE when the game ends\n"
            "  --play FILE    show the demo FILE in real time from its first LIFE card;\n"
            "                 Escape stops it\n"
@@ -158,11 +162,13 @@ const char* helpText() {
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n"
            "\n"
-           "Keys: X or Z (or joystick button 0) is the button; Escape (or joystick\n"
-           "button 6) quits; F11 or Alt+Enter switches between window and fullscreen.\n"
+           "Keys: X or Z (or a pad's A, B, X or Y) is the button; Escape (or a pad's\n"
+           "Back) quits; F11 or Alt+Enter switches between window and fullscreen.\n"
            "The game reads assets/ from, and writes its log omrel.log into, the\n"
            "working directory. Without --record it keeps the last life a player finished\n"
-           "there as last-life.demo. A demo that cannot be read is refused with status 2.\n";
+           "there as last-life.demo, and the best one (the highest score) as best-life.demo\n"
+           "beside its score, best-life.score. A demo that cannot be read is refused with\n"
+           "status 2.\n";
 }
 
 const char* gameVersion() {

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "demo/demo_runs.h"
+#include "shell/calm_static.h"
 #include "shell/game_window.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
@@ -18,6 +19,7 @@ namespace {
 
 int main(int argc, char** argv) {
     const LaunchOptions options = parseLaunchOptions(argc, argv);
+    askCalmStatic(options.calm || kCalmStaticByDefault);
     switch (options.action) {
         case LaunchOptions::Action::Help:
             std::fputs(helpText(), stdout);

@@ -1,5 +1,7 @@
 #include "shell/platform.h"
 
+#include "shell/game_pads.h"
+
 namespace {
 SdlClock sdlClock;
 SdlEvents sdlEvents;
@@ -11,6 +13,14 @@ Platform& installed() {
     return current;
 }
 }  // namespace
+
+int SdlEvents::poll(SDL_Event* event) {
+    while (SDL_PollEvent(event) != 0) {
+        const bool padButton = event->type == SDL_JOYBUTTONDOWN || event->type == SDL_JOYBUTTONUP;
+        if (!padButton || !padButtonsLookedAt()) return 1;
+    }
+    return takePadEvent(event, pacingClock().ticks()) ? 1 : 0;
+}
 
 const Platform& sdlPlatform() {
     static const Platform machine{&sdlClock,   &sdlClock,   &sdlEvents,

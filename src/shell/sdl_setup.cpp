@@ -6,6 +6,7 @@
 #include "SDL_ttf.h"
 #include "shell/game_window.h"
 #include "shell/game_log.h"
+#include "shell/game_pads.h"
 #include "shell/playfield.h"
 
 namespace {
@@ -40,8 +41,7 @@ int initSdl(SDL_Surface** screen) {
     }
     SDL_WM_SetCaption(kCaption, nullptr);
     enterRequestedMode(*screen);
-    SDL_JoystickEventState(SDL_ENABLE);
-    if (SDL_JoystickOpen(0) == nullptr) log.write("WARNING: No joystick detected!\n");
+    if (!openFirstPad()) log.write("WARNING: No joystick detected!\n");
     if (Mix_OpenAudio(kAudioFrequency, kAudioFormat, kAudioChannels, kAudioChunkSize) != 0) {
         log.writef("ERROR: Could not initialise the SDL_mixer library (%s)!\n", SDL_GetError());
         return -1;

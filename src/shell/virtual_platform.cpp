@@ -79,7 +79,7 @@ void VirtualAudio::finish(int channel) {
 }
 
 VirtualPlatform::VirtualPlatform(Uint32 startTicks)
-    : clock(startTicks), audio(clock), installed{&clock, &clock,   sdlPlatform().events,
+    : clock(startTicks), audio(clock), installed{&clock, &clock,   &events,
                                                  &audio, &display, nullptr} {
     clock.onAdvance = [this](Uint32 now) { audio.advanceTo(now); };
     usePlatform(installed);

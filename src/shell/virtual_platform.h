@@ -95,5 +95,6 @@ class VirtualPlatform {
     VirtualDisplay display;
 
   private:
+    QueuedEvents events;
     Platform installed;
 };

@@ -143,3 +143,24 @@ TEST(LaunchOptions, NoPauseKeepsTheOldWay) {
 }
 
 }  // namespace
+
+// --calm goes with whatever else is asked, a game or a watched demo, and is never assumed.
+TEST(LaunchOptions, CalmIsAskedForOnlyByItsOption) {
+    const struct {
+        std::vector<const char*> args;
+        Action action;
+        bool calm;
+    } cases[] = {
+        {{"--calm"}, Action::Play, true},
+        {{"--scale", "2", "--calm", "--fullscreen"}, Action::Play, true},
+        {{"--play", "a.demo", "--calm"}, Action::WatchDemo, true},
+        {{"--play", "a.demo"}, Action::WatchDemo, false},
+        {{}, Action::Play, false},
+        {{"--calm=yes"}, Action::Refuse, false},
+    };
+    for (const auto& c : cases) {
+        const LaunchOptions options = parse(c.args);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.calm, c.calm);
+    }
+}

@@ -93,6 +93,8 @@ finish_runs() {
 
 # The page's sleeps keep the frames' length on timers that wake late (a virtual clock).
 node "$node_dir/sleep_test.mjs" "$HOLLOW_ROOT/web/platform/sdl/sleep.js" || failed=1
+# The page's wake lock in every order a browser may answer it, in node.
+node "$node_dir/wake_test.mjs" "$HOLLOW_ROOT/web/page/page_wake.js" || failed=1
 # Whole lives on the real clock are minutes of mostly waiting (a life lived in real time in
 # each browser; lives kept as demos, which in Firefox, with no virtual time, play their three
 # lives in real time side by side; lives made into videos by the page, the whole life checked

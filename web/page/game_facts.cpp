@@ -47,10 +47,10 @@ std::vector<long long> keysMeaning(InputMeaning meaning) {
     return codes;
 }
 
-std::vector<long long> padButtonsMeaning(InputMeaning meaning) {
+std::vector<long long> padButtonsMeaning(PadLayout layout, InputMeaning meaning) {
     std::vector<long long> buttons;
     for (const PadMeaning& each : kPadMeanings)
-        if (each.meaning == meaning) buttons.push_back(each.button);
+        if (each.layout == layout && each.meaning == meaning) buttons.push_back(each.button);
     return buttons;
 }
 
@@ -63,8 +63,14 @@ std::string pageFacts() {
            "  \"windowWidth\": " + std::to_string(kWindowWidth) + ",\n" +
            "  \"windowHeight\": " + std::to_string(kWindowHeight) + ",\n" +
            "  \"buttonKeys\": " + list(buttonKeys) + ",\n" + "  \"quitKeys\": " + list(quitKeys) +
-           ",\n" + "  \"padButtons\": " + list(padButtonsMeaning(InputMeaning::Button)) + ",\n" +
-           "  \"padQuitButtons\": " + list(padButtonsMeaning(InputMeaning::Quit)) + ",\n" +
+           ",\n" +
+           "  \"padButtons\": " + list(padButtonsMeaning(PadLayout::Raw, InputMeaning::Button)) +
+           ",\n" +
+           "  \"padQuitButtons\": " + list(padButtonsMeaning(PadLayout::Raw, InputMeaning::Quit)) +
+           ",\n" + "  \"standardPadButtons\": " +
+           list(padButtonsMeaning(PadLayout::Standard, InputMeaning::Button)) + ",\n" +
+           "  \"standardPadQuitButtons\": " +
+           list(padButtonsMeaning(PadLayout::Standard, InputMeaning::Quit)) + ",\n" +
            "  \"demoFileBytes\": " + std::to_string(demo_limits::kFileBytes) + ",\n" +
            "  \"videoScale\": " + std::to_string(kDefaultVideoScale) + ",\n" +
            "  \"packFirstLine\": " + quoted(HOLLOW_PACK_FIRST_LINE);

@@ -8,7 +8,9 @@
 // reaches the page's next load through IndexedDB, which holds a demo at its limit
 // (session storage's quota does not), and the demo is written to a folder of the
 // page's file system of its own, so no name of a player's file meets the system's
-// folders; the game's lines name it as the player knows it.
+// folders; the game's lines name it as the player knows it. The best life a player
+// finished on this page is kept in IndexedDB too, with its highest score, and offered to
+// watch on every load; only a life that reached a higher score takes its place.
 (function() {
   var kLinkPrefix = '#life=';
   var kLinkedName = 'the linked life';
@@ -17,6 +19,10 @@
   var kDroppedKey = 'hollow-dropped-life';  // session storage: the dropped file's name and key
   var kLivesDatabase = 'hollow-orchard-lives';
   var kLivesStore = 'dropped';
+  var kBestStore = 'best';  // one record, {bytes, highest}, under kBestKey
+  var kBestKey = 'life';
+  var kLivesVersion = 2;  // the best's store came with 2
+  var kBestName = 'your best life';
   var kLivesFolder = '/lives/';  // in the page's file system
   var kDroppedKeptMs = 60000;  // a drop not taken by then was never played (its tab closed)
   var kFindingShownAfterMs = 300;  // a catch-up shorter than this says nothing
@@ -40,17 +46,21 @@
     for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
     return bytes;
   }
-  // USE(store) on the dropped files' store; resolves with its request's result once the
+  // USE(store) on the lives' store NAME; resolves with its request's result once the
   // transaction has committed.
-  function droppedStore(mode, use) {
+  function livesStore(name, mode, use) {
     return new Promise(function(resolve, reject) {
-      var opening = indexedDB.open(kLivesDatabase);
-      opening.onupgradeneeded = function() { opening.result.createObjectStore(kLivesStore); };
+      var opening = indexedDB.open(kLivesDatabase, kLivesVersion);
+      opening.onupgradeneeded = function() {
+        [kLivesStore, kBestStore].forEach(function(store) {
+          if (!opening.result.objectStoreNames.contains(store)) opening.result.createObjectStore(store);
+        });
+      };
       opening.onerror = function() { reject(opening.error); };
       opening.onsuccess = function() {
         var database = opening.result;
-        var transaction = database.transaction(kLivesStore, mode);
-        var request = use(transaction.objectStore(kLivesStore));
+        var transaction = database.transaction(name, mode);
+        var request = use(transaction.objectStore(name));
         transaction.oncomplete = function() {
           database.close();
           resolve(request.result);
@@ -61,6 +71,23 @@
         };
       };
     });
+  }
+  function droppedStore(mode, use) { return livesStore(kLivesStore, mode, use); }
+
+  // The best life as kept: {bytes, highest}, or null when the record is not one this page
+  // keeps (a stranger's storage, or a page's that broke), which a new best replaces.
+  function bestOf(record) {
+    var whole = record && record.bytes instanceof ArrayBuffer && record.bytes.byteLength > 0 &&
+                record.bytes.byteLength <= kFileLimit && typeof record.highest === 'number' &&
+                isFinite(record.highest);
+    return whole ? {bytes: new Uint8Array(record.bytes), highest: record.highest} : null;
+  }
+  var kBestRefused = kProgram + kBestName + ', as this page kept it, is damaged; the next life you ' +
+                     'finish takes its place';
+  var best = null;  // the best life kept, once read
+  function showBest() {
+    $('watch-best').hidden = !best;
+    if (best) $('watch-best').textContent = 'Watch your best life (highest score ' + Math.round(best.highest) + ')';
   }
 
   function showPanel(text) {
@@ -151,7 +178,8 @@
     $('again').textContent = 'Live your own';
   }
 
-  // The life the game kept last: watched, linked or downloaded.
+  // The life the game kept last: watched, linked or downloaded; and kept as the best when
+  // it reached more than the best kept. Resolves once the best is stored.
   var kept = null;
   Module['hollowLifeKept'] = function(bytes, highestScore) {
     kept = bytes;
@@ -159,7 +187,29 @@
     hollowVideoPage.offer(function(scale) { saveAsVideo(kept, kLifeName, scale); });
     $('life-link').hidden = true;
     showPanel('Your last life: highest score ' + Math.round(highestScore) + '.');
+    var life = {bytes: bytes.slice().buffer, highest: highestScore};
+    var better = false;
+    return livesStore(kBestStore, 'readwrite', function(store) {
+      var reading = store.get(kBestKey);
+      reading.onsuccess = function() {
+        var before = bestOf(reading.result);
+        better = !before || highestScore > before.highest;
+        if (better) store.put(life, kBestKey);
+      };
+      return reading;
+    }).then(function() {
+      if (better) best = bestOf(life);
+      showBest();
+    }).catch(function(error) {
+      console.warn(kProgram + kBestName + ' could not be kept (' + (error && error.message) + ')');
+    });
   };
+  $('watch-best').addEventListener('click', function() {
+    if (!best) return;
+    keepForNextLoad(best.bytes.slice().buffer, kBestName, 0).catch(function(error) {
+      refuse(kProgram + kBestName + ' cannot be kept for its playing (' + (error && error.message) + ')');
+    });
+  });
   $('watch-life').addEventListener('click', function() {
     location.hash = kLinkPrefix.substring(1) + toBase64Url(kept);
     location.reload();
@@ -191,7 +241,24 @@
   $('own-life').addEventListener('click', function() { location.href = plainAddress(); });
 
   var played = requested();
-  if (!played) return;
+  if (!played) {
+    // The best life so far, offered from the page's load on.
+    livesStore(kBestStore, 'readonly', function(store) { return store.get(kBestKey); }).then(function(record) {
+      if (record === undefined) return;
+      if (kept) return;  // a life ended first, and has kept or weighed the best itself
+      best = bestOf(record);
+      showKept(false);
+      if (!best) {
+        console.warn(kBestRefused);
+        return showPanel(kBestRefused);
+      }
+      showPanel('Your best life so far: highest score ' + Math.round(best.highest) + '.');
+      showBest();
+    }).catch(function(error) {
+      console.warn(kProgram + kBestName + ' cannot be read (' + (error && error.message) + ')');
+    });
+    return;
+  }
   var kPlayingText = 'A life kept by Hollow Orchard plays from its LIFE card. Sound starts after your ' +
                      'first press (a key, a tap or a click): browsers allow sound only then. Escape stops it.';
   showKept(false);

@@ -116,14 +116,19 @@ Module['postRun'] = Module['postRun'] || [];
     press(kButtonKey, false);
   });
 
-  // A gamepad's buttons, as the desktop reads them, read every display frame.
+  // A gamepad's buttons, as the desktop reads them, read every display frame: in the
+  // browser's standard mapping the face buttons press and Back (Select) quits, so a
+  // trigger never ends the game; a pad without it keeps its own numbering.
   var held = {};
   var poll = function() {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
     var pad = null;
     for (var i = 0; i < pads.length; i++) if (pads[i]) { pad = pads[i]; break; }
-    var pressing = hollowFacts.padButtons.map(function(button) { return [button, kButtonKey]; });
-    var quitting = hollowFacts.padQuitButtons.map(function(button) { return [button, kQuitKey]; });
+    var standard = !!pad && pad.mapping === 'standard';
+    var buttons = standard ? hollowFacts.standardPadButtons : hollowFacts.padButtons;
+    var quits = standard ? hollowFacts.standardPadQuitButtons : hollowFacts.padQuitButtons;
+    var pressing = buttons.map(function(button) { return [button, kButtonKey]; });
+    var quitting = quits.map(function(button) { return [button, kQuitKey]; });
     pressing.concat(quitting).forEach(function(map) {
       var down = !!(pad && pad.buttons[map[0]] && pad.buttons[map[0]].pressed);
       if (down !== !!held[map[0]]) {

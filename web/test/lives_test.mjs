@@ -2,7 +2,8 @@
 //
 //   node lives_test.mjs SITE ROOT DESKTOP_GAME DESKTOP_DEMO DESKTOP_DEMO_TRACE DEMO_TOOL
 //
-// A life played in the page with real key presses is offered when its ending has gone;
+// A life played in the page with real key presses is offered when its ending has gone,
+// the screen kept awake over it (a stand-in for the wake lock) and through its watching;
 // its download holds every checkpoint in the desktop's --check with the score the page
 // showed, its link and its "Watch" play it back in the page. DESKTOP_DEMO, a life the
 // desktop recorded, plays in the page with every checkpoint held, and a link shows
@@ -35,6 +36,7 @@ import {kFacts} from './game_facts.mjs';
 import {bornFromLoad, tap} from './game_pictures.mjs';
 import {inflateWholeChunks, kFileLimit, kPayloadLimit, packedOf, reframed, watchTurns,
         zeroBomb} from './hostile_demos.mjs';
+import {standInWakeLock, wakeLockSaid, wakeLockSeen} from './wake_lock.mjs';
 
 const [site, root, desktopGame, desktopDemo, desktopDemoTrace, demoToolPath] = scriptArgs();
 const kLinkedName = 'the linked life';
@@ -61,6 +63,23 @@ const kTurnTickMs = 10;
 const kWatchPercent = 3;
 const kMostPercentPerTurn = 1;
 const kFarDemo = 'tests/recordings/demos/hostile/far-life-card.demo';
+// A watched life's pictures drawn before the page holds its lock: those of the game's
+// first turn, at most its first frame.
+const kWatchedUnheldPictures = 1;
+const kOtherDemo = 'tests/recordings/demos/life-with-closing-sounds.demo';
+// The page's best life: its storage, and what it shows.
+const kBestName = 'your best life';
+const kBestStorage = {database: 'hollow-orchard-lives', store: 'best', key: 'life'};
+const kBestRefused = `${kFacts.programName}: ${kBestName}, as this page kept it, is damaged; ` +
+                     'the next life you finish takes its place';
+const bestShown = (page) => page.evaluate(() => {
+  const button = document.getElementById('watch-best');
+  return button.hidden ? '' : button.textContent;
+}).catch(() => '');
+const bestOffer = (score) => `Watch your best life (highest score ${score})`;
+// Enough of a watched best's first pictures to tell the desktop's two lives apart, whose
+// LIFE cards show the same 38.
+const kBestPictures = 48;
 
 let failed = 0;
 // A line of the part running, printed with its others.
@@ -93,9 +112,11 @@ function desktopRefusal(name, bytes) {
   return run.stderr.trim();
 }
 
-// A page whose console lines are kept, on virtual time from its first script on.
-async function openPage(browser, url, {beforeLoad = null, beforeLoadArgs = [], virtual = true} = {}) {
+// A page whose console lines are kept, on virtual time from its first script on; with
+// WAKE_LOCK, the wake lock's stand-in in each of its documents.
+async function openPage(browser, url, {beforeLoad = null, beforeLoadArgs = [], virtual = true, wakeLock = false} = {}) {
   const page = keepConsole(await browser.newPage());
+  if (wakeLock) await page.evaluateOnNewDocument(standInWakeLock);
   if (beforeLoad) {
     await page.evaluateOnNewDocument(kCanvasHash);
     await page.evaluateOnNewDocument(beforeLoad, ...beforeLoadArgs);
@@ -174,12 +195,12 @@ function keepFirstPictures(count) {
     if (kept[kept.length - 1] !== picture) kept.push(picture);
   };
 }
-// The desktop's first pictures from FRAME on, in a frame_trace: as keepFirstPictures keeps them.
-function picturesFrom(trace, frame) {
+// The desktop's first COUNT pictures from FRAME on, in a frame_trace: as keepFirstPictures keeps them.
+function picturesFrom(trace, frame, count = kFirstPictures) {
   const pictures = [];
   for (const [, at, picture] of trace.matchAll(/^frame (\d+) ([0-9a-f]{8})$/gm)) {
     if (Number(at) < frame || pictures[pictures.length - 1] === picture) continue;
-    if (pictures.push(picture) === kFirstPictures) break;
+    if (pictures.push(picture) === count) break;
   }
   return pictures;
 }
@@ -265,6 +286,77 @@ try {
     await notText.close();
   });
   await inBrowser(async (browser) => {
+    // --- the best life: kept across loads, replaced only by a higher score ---------------
+    // Lives handed to the page as the game hands them (the desktop's two, with scores of
+    // the test's own): the best is offered with its score, watched from its LIFE card, and
+    // one the page's storage holds broken is refused in one line and replaced by the next.
+    const other = fs.readFileSync(path.join(root, kOtherDemo));
+    const page = await openPage(browser, server.url, {virtual: false, beforeLoad: keepFirstPictures,
+                                                      beforeLoadArgs: [kBestPictures]});
+    // The game begun on the page's load since the console's line FROM.
+    const begunSince = (from) => until('the game to begin', () => page.lines.slice(from).includes('*** GAME BEGINS! ***'),
+                                       kLoadLimitMs);
+    await begunSince(0);
+    check('a page that kept no life offers no best', await bestShown(page) === '');
+    const steps = [
+      ['the first life finished is the best', demo, 300, 300],
+      ['a life that reached less leaves it', other, 299, 300],
+      ['a life that reached as much leaves it', other, 300, 300],
+    ];
+    for (const [what, bytes, score, best] of steps) {
+      await page.evaluate((kept, highest) => Module.hollowLifeKept(new Uint8Array(kept), highest), [...bytes], score);
+      check(`the best life: ${what}`, await bestShown(page) === bestOffer(best), await bestShown(page));
+    }
+    const beforeReload = page.lines.length;
+    await page.reload();
+    await begunSince(beforeReload);
+    const offered = await until('the best offered', () => bestShown(page), kLoadLimitMs).catch(() => '');
+    check('the best life is offered with its score on the page\'s next load',
+          offered === bestOffer(300) && await panelText(page) === 'Your best life so far: highest score 300.',
+          `${offered}; ${await panelText(page)}`);
+    await page.click('#watch-best');
+    await until('the playback', () => page.evaluate(() => document.getElementById('own-life').hidden === false)
+      .catch(() => false), kLoadLimitMs).catch(() => {});
+    const first = (await until('its first pictures', () => page.evaluate((count) =>
+      window.hollowFirstPictures && window.hollowFirstPictures.length >= count && window.hollowFirstPictures,
+    kBestPictures).catch(() => null), kLifeLimitMs).catch(() => [])).join(' ');
+    const lifeCard = picturesFrom(fs.readFileSync(desktopDemoTrace, 'utf8'), Number(demoTool('shown-from', desktopDemo)),
+                                  kBestPictures).join(' ');
+    check('watching the best plays the first life kept, not those that reached less or as much, from its LIFE card',
+          first === lifeCard, `the page's ${first}; the desktop's from its LIFE card ${lifeCard}`);
+
+    const beforeGame = page.lines.length;
+    await page.goto(server.url);
+    await begunSince(beforeGame);
+    await until('the best offered', () => bestShown(page), kLoadLimitMs).catch(() => '');
+    await page.evaluate((kept) => Module.hollowLifeKept(new Uint8Array(kept), 301), [...other]);
+    check('the best life: a life that reached more takes its place', await bestShown(page) === bestOffer(301),
+          await bestShown(page));
+
+    // Broken in the page's storage: refused in one line, and the next life takes its place.
+    await page.evaluate((where) => new Promise((resolve, reject) => {
+      const opening = indexedDB.open(where.database);
+      opening.onerror = () => reject(opening.error);
+      opening.onsuccess = () => {
+        const transaction = opening.result.transaction(where.store, 'readwrite');
+        transaction.objectStore(where.store).put({bytes: 'a life', highest: 'lots'}, where.key);
+        transaction.oncomplete = () => resolve(opening.result.close());
+      };
+    }), kBestStorage);
+    const beforeBroken = page.lines.length;
+    await page.reload();
+    await begunSince(beforeBroken);
+    const refused = await until('the refusal', () => panelText(page).then((text) => text === kBestRefused && text),
+                                kLoadLimitMs).catch(() => panelText(page));
+    check('a best broken in the page\'s storage is refused in one line, and not offered',
+          refused === kBestRefused && page.lines.slice(beforeBroken).filter((text) => text === kBestRefused).length === 1 &&
+          await bestShown(page) === '', `${refused}; ${await bestShown(page)}`);
+    await page.evaluate((kept) => Module.hollowLifeKept(new Uint8Array(kept), 0), [...other]);
+    check('the next life takes a broken best\'s place, whatever it reached', await bestShown(page) === bestOffer(0),
+          await bestShown(page));
+    check('no console errors', page.errors.length === 0, page.errors.join(' | '));
+  });
+  await inBrowser(async (browser) => {
     // --- a file at the limit of deflated zeros, said to inflate to the payload's limit ----
     // Refused with the desktop's line; and where a browser inflates each written chunk
     // whole, as the standard lets it, the page never has it hold more than a few MiB.
@@ -318,7 +410,7 @@ try {
   const lives = [];
   lives.push(inBrowser(async (browser) => {
     // --- a life in the page, with real key presses --------------------------------------
-    const page = await openPage(browser, server.url, {virtual: false, beforeLoad: () => {
+    const page = await openPage(browser, server.url, {virtual: false, wakeLock: true, beforeLoad: () => {
       Object.defineProperty(navigator, 'clipboard', {value: {writeText: (text) => {
         window.hollowCopied = text;
         return Promise.resolve();
@@ -328,6 +420,10 @@ try {
     check('nothing is offered while the life goes on',
           !(await page.evaluate(() => document.body.classList.contains('offering'))),
           `LIFE picked at go ${goes} round the clock`);
+    const born = await wakeLockSeen(page);
+    check('born in the life, the screen is kept awake, from after the clock on',
+          born.held === 1 && born.events.length === 1 && born.events[0].what === 'taken' && born.events[0].pictures > 0,
+          wakeLockSaid(born));
     await page.virtual();
     const lifeFrom = Date.now();
     let offered = '';
@@ -336,7 +432,16 @@ try {
       offered = /^Your last life: highest score (-?\d+)\.$/.exec(await panelText(page));
     }
     check('after the life, its ending gone, the page offers it', !!offered);
+    // The clock comes back after the life, and its pictures are drawn with the screen free.
+    const after = await until('the clock after the life', () => wakeLockSeen(page).then((seen) =>
+      seen.events.length === 2 && seen.pictures > seen.events[1].pictures && seen), kLoadLimitMs)
+      .catch(() => null) || await wakeLockSeen(page);
+    check('the life ended gives the lock back, and the game goes on without it',
+          after.held === 0 && after.events.map(({what}) => what).join() === 'taken,given back' &&
+          after.pictures > after.events[1].pictures, wakeLockSaid(after));
     const score = offered ? offered[1] : 'none';
+    const best = await until('the best offered', () => bestShown(page), kLoadLimitMs).catch(() => '');
+    check('the first life the page kept is its best, offered with its score', best === bestOffer(score), best);
     const beside = await page.evaluate(() => {
       const game = document.getElementById('game').getBoundingClientRect();
       const panel = document.getElementById('life').getBoundingClientRect();
@@ -369,6 +474,14 @@ try {
     await until('the playback', () => page.url().includes('#life='), kLoadLimitMs).catch(() => {});
     await page.virtual();
     await playedToItsEnd(page, 'the page\'s own life, watched');
+    // Held over the whole of the watched life: every picture but those of its run's first
+    // turn, before the page hears it has begun.
+    const watched = await wakeLockSeen(page);
+    const [taken, given] = watched.events;
+    check('the watched life keeps the screen awake from its first pictures to its end, then gives it back',
+          watched.held === 0 && watched.events.map(({what}) => what).join() === 'taken,given back' &&
+          taken.pictures <= kWatchedUnheldPictures && given.pictures === watched.pictures &&
+          watched.pictures > kWatchedUnheldPictures, wakeLockSaid(watched));
     check('no console errors', page.errors.length === 0, page.errors.join(' | '));
     // Left open: the part's browser closes it.
   }, {downloads}));

@@ -1,4 +1,5 @@
-// The shipped page in real time, as a player meets it, the page whose audio never runs,
+// The shipped page in real time, as a player meets it (the screen kept awake through a
+// life, on a stand-in for the wake lock), the page whose audio never runs,
 // and the page with a file missing. Every step waits on the game's own pictures; the title card's typing pace is
 // a figure (figures.mjs), not a check, since it turns on how late the machine's timers wake.
 //
@@ -10,6 +11,7 @@ import {kBrowserName, launch, scriptArgs, serve, touchStart, until} from './brow
 import {kFacts} from './game_facts.mjs';
 import {readPack, writePack} from './pack.mjs';
 import {bornFromLoad, kTapHoldMs, onClock, pause, tap, titleTyped, walkToBirth} from './game_pictures.mjs';
+import {standInWakeLock, wakeLockSaid, wakeLockSeen} from './wake_lock.mjs';
 
 const [site] = scriptArgs();
 // Limits on waits for the game's own pictures: guards only, which only a page that froze
@@ -70,6 +72,51 @@ const noticeText = (page) => page.evaluate(() => {
   return notice.style.display === 'block' ? notice.textContent : '';
 });
 
+// Before the page's own scripts: the player's system prefers reduced motion.
+function prefersReducedMotion() {
+  const asked = window.matchMedia.bind(window);
+  window.matchMedia = (query) => query.replace(/\s/g, '') === '(prefers-reduced-motion:reduce)'
+    ? {matches: true, media: query, addEventListener() {}, removeEventListener() {}}
+    : asked(query);
+}
+// The static as the calm page shows it, watched from the moment BORN is whole: a picture
+// about half of whose cells are a dim grey and none brighter, for as long as it lasts.
+// Resolves to {calm: the distinct dim pictures seen, bright: whether the black-and-white
+// static showed}, once the dim one has come and gone or the bright one came; null if
+// neither came.
+const kCalmLevel = 80;
+const calmStaticSeen = async (page, limitMs) => {
+  await page.evaluate((every, level) => {
+    window.hollowCalmSeen = null;
+    const canvas = document.getElementById('game');
+    const pictures = new Set();
+    const look = setInterval(() => {
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let lit = 0, dim = 0, brightest = 0, sampled = 0, hash = 0;
+      for (let i = 0; i < data.length; i += 4 * 97) {
+        sampled++;
+        brightest = Math.max(brightest, data[i]);
+        if (data[i] > 128) lit++;
+        if (Math.abs(data[i] - level) <= 2) dim++;
+        hash = (hash * 31 + data[i]) >>> 0;
+      }
+      const half = (count) => count / sampled > 0.35 && count / sampled < 0.65;
+      if (half(lit)) {
+        window.hollowCalmSeen = {calm: pictures.size, bright: true};
+      } else if (half(dim) && brightest <= level + 2) {
+        pictures.add(hash);
+        return;
+      } else if (pictures.size > 0) {
+        window.hollowCalmSeen = {calm: pictures.size, bright: false};
+      } else {
+        return;
+      }
+      clearInterval(look);
+    }, every);
+  }, kStaticLookEveryMs, kCalmLevel);
+  return until('the calm static', () => page.evaluate(() => window.hollowCalmSeen), limitMs).catch(() => null);
+};
+
 // Before the page's own scripts: its audio never runs, as Firefox ESR 140 keeps it on a
 // machine without a sound device. Every context stays suspended and its resume never
 // settles, so no sound plays and none ends.
@@ -84,6 +131,24 @@ function audioNeverRuns() {
 }
 // The game's line for closing sounds whose end never came (src/shell/audio.cpp).
 const kEndsUnheard = `${kFacts.programName}: the sound never said a closing sound had ended; each ends `;
+
+// Before the page's scripts: navigator.getGamepads answers with the test's own pads, the
+// first plugged in (a 'gamepadconnected' event) when the test asks.
+const standInPads = () => {
+  const kButtons = 17;
+  window.hollowPads = [];
+  navigator.getGamepads = () => window.hollowPads;
+  window.hollowPlugPad = (mapping) => {
+    const first = window.hollowPads.length === 0;
+    window.hollowPads = [{mapping, connected: true,
+      buttons: Array.from({length: kButtons}, () => ({pressed: false, value: 0}))}];
+    if (first) window.dispatchEvent(new Event('gamepadconnected'));
+  };
+  window.hollowDisplayFrames = (count) => new Promise((done) => {
+    const next = (left) => left === 0 ? done() : requestAnimationFrame(() => next(left - 1));
+    next(count);
+  });
+};
 
 async function openPage(browser, url, consoleLines, errors, beforePage = null) {
   const page = await browser.newPage();
@@ -101,22 +166,41 @@ const browser = await launch();
 const server = await serve(path.resolve(site));
 try {
   // --- a whole visit: title, clock, Escape, the offer of a new game ---------------
+  // The screen kept awake from the life's start, again once the page comes back, and no
+  // longer once the game has ended.
   const lines = [];
   const errors = [];
-  const page = await openPage(browser, server.url, lines, errors);
+  const page = await openPage(browser, server.url, lines, errors, standInWakeLock);
   await until('the game to begin', () => lines.includes('*** GAME BEGINS! ***'), kPictureLimitMs);
   await until('the title card to be typed', () => titleTyped(page), kPictureLimitMs);
   await pause(300);
   await tap(page);
   check('X reaches the clock', await until('the clock', () => onClock(page), kPictureLimitMs).catch(() => false));
+  const beforeLife = await wakeLockSeen(page);
+  check('the title and the clock leave the screen free to dim', beforeLife.events.length === 0,
+        wakeLockSaid(beforeLife));
   // Born, the birth sound's end, reported by the browser's audio, moves on to the static.
   const goes = await walkToBirth(page, 'key', kBirthLimitMs).then((walk) => walk.goes, (error) => error.message);
   const after = Number.isInteger(goes) ? await staticAfter(page, kPictureLimitMs) : null;
   check('LIFE, BORN, the birth sound\'s end, then the static', bornEnded(after), staticSaid(goes, after));
+  const inLife = await wakeLockSeen(page);
+  check('the life keeps the screen awake: one lock, taken once the life began',
+        inLife.held === 1 && inLife.events.length === 1 && inLife.events[0].what === 'taken' &&
+        inLife.events[0].pictures > beforeLife.pictures, wakeLockSaid(inLife));
+  await page.evaluate(() => window.hollowShowPage(false));
+  await page.evaluate(() => window.hollowShowPage(true));
+  const back = await until('the lock taken again', () => wakeLockSeen(page).then((seen) =>
+    seen.events.length >= 3 && seen), kPictureLimitMs).catch(() => null) || await wakeLockSeen(page);
+  check('the page hidden loses the lock, and shown again takes it again',
+        back.held === 1 && back.events.map(({what}) => what).join() === 'taken,lost,taken', wakeLockSaid(back));
   await page.keyboard.press('Escape');
   const ended = await until('the end notice', () => noticeText(page), kPictureLimitMs).catch(() => '');
   check('Escape ends the game and the page offers a new one',
         ended.includes('The game has ended.') && ended.includes('Play again'), ended);
+  const afterGame = await wakeLockSeen(page);
+  check('the game ended mid-life gives the lock back',
+        afterGame.held === 0 && afterGame.events.map(({what}) => what).join() === 'taken,lost,taken,given back',
+        wakeLockSaid(afterGame));
   check('the log reaches the console', lines.includes('LOG: Log file closing.'));
   check('no console errors', errors.length === 0, errors.join(' | '));
   await page.close();
@@ -164,6 +248,57 @@ try {
   check('no console errors in the touch visit', touchErrors.length === 0, touchErrors.join(' | '));
   await touchPage.close();
 
+  // --- a gamepad, through a stand-in for navigator.getGamepads, plugged in after the start ---
+  // In the standard mapping the face buttons press and Back (8) quits, and the triggers
+  // (6, 7), the shoulders and Start mean nothing; a pad without it keeps its own numbering,
+  // Back at 6. What the page hands the game is heard before the game; then Back, handed on,
+  // ends it.
+  const padLines = [];
+  const padErrors = [];
+  const padPage = await openPage(browser, server.url, padLines, padErrors, standInPads);
+  await until('the game to begin', () => padLines.includes('*** GAME BEGINS! ***'), kPictureLimitMs);
+  await padPage.evaluate(() => {
+    window.hollowPresses = [];
+    window.hollowHandOn = false;
+    const handOn = Module['hollowKey'];
+    Module['hollowKey'] = (key, down) => {
+      window.hollowPresses.push(`${key}${down ? ' down' : ' up'}`);
+      if (window.hollowHandOn) handOn(key, down);
+    };
+  });
+  const [buttonKey, quitKey] = [kFacts.buttonKeys[0], kFacts.quitKeys[0]];
+  const padCases = [
+    ['standard', 0, [`${buttonKey} down`, `${buttonKey} up`]],
+    ['standard', 3, [`${buttonKey} down`, `${buttonKey} up`]],
+    ['standard', 4, []], ['standard', 6, []], ['standard', 7, []], ['standard', 9, []],
+    ['standard', 8, [`${quitKey} down`, `${quitKey} up`]],
+    ['', 0, [`${buttonKey} down`, `${buttonKey} up`]],
+    ['', 8, []],
+    ['', 6, [`${quitKey} down`, `${quitKey} up`]],
+  ];
+  for (const [mapping, button, keys] of padCases) {
+    const sent = await padPage.evaluate(async (mapping, button) => {
+      window.hollowPlugPad(mapping);
+      window.hollowPresses = [];
+      window.hollowPads[0].buttons[button].pressed = true;
+      await window.hollowDisplayFrames(3);
+      window.hollowPads[0].buttons[button].pressed = false;
+      await window.hollowDisplayFrames(3);
+      return window.hollowPresses;
+    }, mapping, button);
+    check(`a ${mapping || 'raw'} pad's button ${button} hands the game ${keys.join(', ') || 'nothing'}`,
+          sent.join() === keys.join(), sent.join(', '));
+  }
+  await padPage.evaluate(() => {
+    window.hollowHandOn = true;
+    window.hollowPlugPad('standard');
+    window.hollowPads[0].buttons[8].pressed = true;
+  });
+  const padEnded = await until('the end notice', () => noticeText(padPage), kPictureLimitMs).catch(() => '');
+  check('a standard pad\'s Back ends the game', padEnded.includes('The game has ended.'), padEnded);
+  check('no console errors with a pad', padErrors.length === 0, padErrors.join(' | '));
+  await padPage.close();
+
   // --- a page whose audio never runs: the life goes on, its sounds unheard --------------
   const deafLines = [];
   const deafErrors = [];
@@ -176,6 +311,19 @@ try {
   check('the console says once that the sounds\' ends never came', unheard.length === 1, unheard.join(' | '));
   check('no console errors without audio', deafErrors.length === 0, deafErrors.join(' | '));
   await deafPage.close();
+
+  // --- a player who prefers reduced motion: the static shown calm -----------------------
+  const calmLines = [];
+  const calmErrors = [];
+  const calmPage = await openPage(browser, server.url, calmLines, calmErrors, prefersReducedMotion);
+  const calmGoes = await bornFromLoad(calmPage, calmLines, kBirthLimitMs).catch((error) => error.message);
+  const calmSeen = Number.isInteger(calmGoes) ? await calmStaticSeen(calmPage, kPictureLimitMs) : null;
+  check('with reduced motion preferred, the static after BORN is one dim picture held',
+        calmSeen !== null && calmSeen.calm === 1 && !calmSeen.bright,
+        `${goesSaid(calmGoes)}; ${calmSeen === null ? 'no static came'
+          : `${calmSeen.calm} dim pictures${calmSeen.bright ? ', and the black-and-white static' : ''}`}`);
+  check('no console errors with reduced motion', calmErrors.length === 0, calmErrors.join(' | '));
+  await calmPage.close();
 
   // --- a site with one asset missing --------------------------------------------------
   const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'hollow-site-'));

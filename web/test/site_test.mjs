@@ -1,13 +1,14 @@
 // The site around the game: the picture's size while the game plays, on screens from
-// a phone's to a large monitor's; the phone's page (turn it, fullscreen); its
-// Content-Security-Policy; offline after one visit, a new build replacing the old cache,
+// a phone's to a large monitor's; the phone's page (turn it, fullscreen); what a home
+// screen takes (the manifest's icons at their sizes, one maskable, Apple's touch icon, the
+// theme colour); its Content-Security-Policy; offline after one visit, a new build replacing the old cache,
 // two sites on one origin keeping theirs, a file not the build's refused; the assets'
 // pack checked.
 //
 //   node site_test.mjs SITE REPO
 //
 // SITE is build-web/site; REPO the repository (its asset manifest, web/page/site_files.py).
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -144,6 +145,56 @@ function checkPicture(what, shown, want) {
         `${shown.turn ? ', asks to turn' : ''}`);
 }
 
+// What a home screen takes from the page, read in the page as a browser reads it: the
+// manifest's icons and Apple's touch icon, each fetched, its PNG header's size and the
+// size the browser decodes it to, whether every pixel is opaque, and for a maskable icon
+// whether anything but the background lies outside the circle a launcher may cut it to
+// (40 % of its width round its centre); the page's theme colour and iOS's hints.
+const kMaskSafeRadius = 0.4;
+const homeScreen = (page) => page.evaluate(async (safeRadius) => {
+  const kPngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
+  const look = async (href, purpose = 'any') => {
+    const response = await fetch(href);
+    if (!response.ok) return {href: new URL(href, location.href).pathname.slice(1), status: response.status};
+    const bytes = new Uint8Array(await response.clone().arrayBuffer());
+    const header = new DataView(bytes.buffer);
+    const png = kPngSignature.every((byte, i) => bytes[i] === byte);
+    const said = {href: new URL(href, location.href).pathname.slice(1), status: response.status, purpose,
+                  served: response.headers.get('Content-Type'), png};
+    if (!png) return said;  // the SVG, which the browser draws at any size
+    const image = await createImageBitmap(await response.blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    let opaque = true;
+    let outside = 0;  // pixels unlike the corner's beyond the safe circle
+    const middle = image.width / 2;
+    for (let y = 0; y < image.height; y++) {
+      for (let x = 0; x < image.width; x++) {
+        const at = 4 * (y * image.width + x);
+        if (data[at + 3] !== 255) opaque = false;
+        const beyond = Math.hypot(x + 0.5 - middle, y + 0.5 - middle) > safeRadius * image.width;
+        if (beyond && [0, 1, 2].some((c) => data[at + c] !== data[c])) outside++;
+      }
+    }
+    return {...said, header: `${header.getUint32(16)}x${header.getUint32(20)}`,
+            decoded: `${image.width}x${image.height}`, opaque, outside};
+  };
+  const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content ?? null;
+  const manifestLink = document.querySelector('link[rel="manifest"]').href;
+  const manifest = await (await fetch(manifestLink)).json();
+  const icons = [];
+  for (const icon of manifest.icons)
+    icons.push({sizes: icon.sizes, type: icon.type, ...await look(new URL(icon.src, manifestLink).href, icon.purpose)});
+  const touch = document.querySelector('link[rel="apple-touch-icon"]');
+  return {icons, touch: touch ? await look(touch.href) : null, themeColour: meta('theme-color'),
+          manifestThemeColour: manifest.theme_color, capable: meta('apple-mobile-web-app-capable'),
+          title: meta('apple-mobile-web-app-title'), statusBar: meta('apple-mobile-web-app-status-bar-style')};
+}, kMaskSafeRadius);
+// The files a home screen takes, by their names in the site.
+const homeScreenFiles = (seen) => [...seen.icons.map(({href}) => href), seen.touch?.href].filter(Boolean);
+
 const browser = await launch();
 const server = await serve(site);
 try {
@@ -189,6 +240,34 @@ try {
               .catch(() => false));
     }
     check(`${first.name}: the game plays on`, !(await noticeText(page)));
+    await page.close();
+  }
+
+  // --- what a home screen takes ---------------------------------------------------
+  {
+    const page = await openPage(browser, server.url, phone(844, 390), []);
+    const seen = await homeScreen(page);
+    const png = (icon) => icon && icon.status === 200 && icon.png && icon.served === 'image/png' &&
+                          icon.header === icon.decoded && icon.opaque;
+    const said = (icon) => JSON.stringify(icon);
+    for (const [size, purpose] of [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]) {
+      const icon = seen.icons.find((each) => each.sizes === size && each.purpose === purpose && each.type === 'image/png');
+      check(`the manifest names a PNG icon of ${size} (${purpose}): served, opaque, and ${size} as its header ` +
+            'says and as decoded', png(icon) && icon.decoded === size, said(icon));
+    }
+    const maskable = seen.icons.filter(({purpose}) => purpose === 'maskable');
+    check(`a maskable icon fills its square and draws nothing outside its safe circle (${kMaskSafeRadius * 100} % of its width)`,
+          maskable.length > 0 && maskable.every((icon) => icon.opaque && icon.outside === 0),
+          maskable.map(said).join(' '));
+    const wrong = seen.icons.filter((icon) => icon.status !== 200 || (icon.type === 'image/png' && !png(icon)) ||
+                                              (icon.sizes !== 'any' && icon.sizes !== icon.decoded));
+    check('every icon the manifest names is served at the size it says', wrong.length === 0, wrong.map(said).join(' '));
+    check('the page links Apple\'s touch icon: served, a 180x180 opaque PNG',
+          png(seen.touch) && seen.touch.decoded === '180x180', said(seen.touch));
+    check('the page\'s theme colour is the manifest\'s, and iOS is told its title and a standalone page',
+          seen.themeColour && seen.themeColour === seen.manifestThemeColour && seen.capable === 'yes' &&
+          seen.title === 'Hollow Orchard' && !!seen.statusBar,
+          `${seen.themeColour} / ${seen.manifestThemeColour}, capable ${seen.capable}, "${seen.title}", ${seen.statusBar}`);
     await page.close();
   }
 
@@ -259,6 +338,12 @@ try {
       return names.length === 1 && (await (await caches.open(names[0])).keys()).length ? names : null;
     }), kCacheLimitMs).catch(() => null);
     check('one visit fills the cache', cached !== null, JSON.stringify(cached));
+    const wanted = homeScreenFiles(await homeScreen(page));
+    const inCache = cached ? await page.evaluate(async (name) =>
+      (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname.slice(1)), cached[0]) : [];
+    const missing = wanted.filter((name) => !inCache.includes(name));
+    check('the cache holds every file a home screen takes', wanted.length > 0 && missing.length === 0,
+          `missing ${missing.join(', ') || 'none'} of ${wanted.join(', ')}`);
     await cut.close();
     lines.length = 0;
     await page.reload();
@@ -328,6 +413,21 @@ try {
     await page.close();
     await alone.close();
     fs.rmSync(origin, {recursive: true, force: true});
+  }
+
+  // --- the build refuses a site without a file its page or manifest names -----------
+  // Its worker would list the site without it, and the home screen would be offline
+  // without its icon.
+  for (const name of ['apple-touch-icon.png', 'icon-maskable-512.png', 'page.css']) {
+    const copy = copySite();
+    fs.rmSync(path.join(copy, name));
+    const run = spawnSync('python3', [path.join(repo, 'web/page/site_files.py'), copy,
+                                      path.join(repo, 'web/page/site/service_worker.js')], {encoding: 'utf8'});
+    const said = run.stderr.trim();
+    check(`a site without ${name} is refused by its listing, naming it in one line`,
+          run.status !== 0 && said === `site_files.py: the page or its manifest names ${name}, which ${copy} lacks`,
+          `status ${run.status}: ${said}`);
+    fs.rmSync(copy, {recursive: true, force: true});
   }
 
   // --- the pack: only the manifest's files, and every fault named on the page -----

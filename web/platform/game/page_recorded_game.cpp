@@ -9,6 +9,7 @@
 #include "director/dungeon_master.h"
 #include "director/life_high_score.h"
 #include "shell/away_pause.h"
+#include "shell/calm_static.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 
@@ -18,6 +19,21 @@ EM_JS(void, handLifeToPage, (const char* bytes, int size, double highestScore), 
     if (Module['hollowLifeKept'])
         Module['hollowLifeKept'](HEAPU8.slice(bytes, bytes + size), highestScore);
 });
+
+// The page's Module.hollowLifeBegun() and Module.hollowLifeEnded(), when it has them:
+// the page keeps the screen awake in between (web/page/page_wake.js).
+EM_JS(void, tellPageLifeBegun, (), {
+    if (Module['hollowLifeBegun']) Module['hollowLifeBegun']();
+});
+EM_JS(void, tellPageLifeEnded, (), {
+    if (Module['hollowLifeEnded']) Module['hollowLifeEnded']();
+});
+
+class LifeOnShow : public LoopListener {
+  public:
+    void lifeBegun(std::uint32_t) override { tellPageLifeBegun(); }
+    void lifeEnded(std::uint32_t) override { tellPageLifeEnded(); }
+};
 
 // Once a life's ending has gone, the moment the recording keeps it as finished (it
 // hears the loop first), the life goes to the page with its highest score.
@@ -42,13 +58,14 @@ class LifeOffer : public LoopListener {
 
 int runRecordedGame(unsigned seed, const std::string&, bool pauseWhenAway) {
     prepareRun();
-    AwayPause awayPause(pauseWhenAway);
+    AwayPause awayPause(pauseWhenAway, shownPlatform());
     DemoRecording recording(seed, gameVersion(), awayPause.seams());
     recording.install();
     if (startGame(seed) != 0) return -1;
     LifeHighScore highScore(*getDirector());
     LifeOffer offer(recording, highScore);
-    runLoop({&awayPause, &recording, &highScore, &offer});
+    LifeOnShow onShow;
+    runLoop({&awayPause, &recording, &highScore, &offer, &onShow});
     recording.uninstall();
     return shutdownGame();
 }

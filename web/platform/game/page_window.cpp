@@ -2,11 +2,21 @@
 
 #include <emscripten.h>
 
+#include "shell/calm_static.h"
+
 // In the browser the page owns the picture's size: it scales the canvas to the
 // window, crisp, and the browser's own fullscreen fills the screen with it. The game
 // keeps its 768x480 mode and asks SDL for nothing more.
 
-void requestWindow(const WindowRequest&) {}
+// The player's system asks for less movement: the static is shown calmer.
+EM_JS(int, pageAsksReducedMotion, (), {
+    return typeof matchMedia === 'function' &&
+        matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+
+void requestWindow(const WindowRequest&) {
+    if (pageAsksReducedMotion() != 0) askCalmStatic(true);
+}
 
 void prepareWindowScaling() {}
 
