@@ -82,6 +82,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/assets.pack
 set(site ${CMAKE_BINARY_DIR}/site)
 set(site_extras ${HOLLOW_WEB_DIR}/page/page.js ${HOLLOW_WEB_DIR}/page/page_video.js
                 ${HOLLOW_WEB_DIR}/page/page_sound.js
+                ${HOLLOW_WEB_DIR}/page/page_pause.js
                 ${HOLLOW_WEB_DIR}/page/page.css
                 ${HOLLOW_WEB_DIR}/page/site/manifest.webmanifest ${HOLLOW_WEB_DIR}/page/site/icon.svg
                 ${HOLLOW_WEB_DIR}/page/site/icon-192.png ${HOLLOW_WEB_DIR}/page/site/icon-512.png

@@ -9,6 +9,7 @@
 #include "demo/frame_checksum.h"
 #include "director/dungeon_master.h"
 #include "director/life_high_score.h"
+#include "shell/away_pause.h"
 #include "shell/calm_static.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
@@ -122,7 +123,8 @@ void prepareRun() {
     catchStopSignals();
 }
 
-int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower) {
+int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower,
+            bool pauseWhenAway) {
     Demo demo;
     std::string line;
     if (!readDemoFile(path, &demo, &line)) {
@@ -134,8 +136,12 @@ int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower) 
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     prepareRun();
-    // A watched demo is shown as the player asked the window to show it.
-    DemoPlayback playback(demo, view == DemoView::Watch ? shownPlatform() : sdlPlatform());
+    // A watched life stands still while the player is away, as a played one does; its
+    // real time is then the machine's less the time away, and it goes on where it was. It is
+    // shown as the player asked the window to show it.
+    AwayPause awayPause(view == DemoView::Watch && pauseWhenAway,
+                        view == DemoView::Watch ? shownPlatform() : sdlPlatform());
+    DemoPlayback playback(demo, awayPause.seams());
     playback.install();
     if (view == DemoView::Watch) playback.catchUpTo(demo.shownFrom);
     if (follower != nullptr && !follower->begin(playback)) return kBadFileStatus;
@@ -143,7 +149,7 @@ int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower) 
     DungeonMaster& director = *getDirector();
     const std::string named = std::string(kProgramName) + ": " + path;
     DemoRun run(demo, playback, view, named);
-    runLoop({&run});
+    runLoop({&awayPause, &run});
     Ending ending = run.ending;
     if (follower != nullptr && follower->failed() && ending == Ending::Whole)
         ending = Ending::Stopped;

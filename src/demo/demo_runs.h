@@ -7,10 +7,12 @@ constexpr const char* kLastLifeFileName = "last-life.demo";
 
 // A normal game, recorded: every life of the run goes to `recordPath` when the game
 // ends; with no path, the last finished life goes to last-life.demo, and the best one to
-// best-life.demo when it beat the best kept. The game's status.
+// best-life.demo when it beat the best kept. With `pauseWhenAway` the game stands still
+// while the player is away (shell/away_pause.h), the recording above it, so its demos hold
+// no pause. The game's status.
 // The desktop's (demo/recorded_game.cpp) keeps lives in files; the page's
 // (web/platform/game/page_recorded_game.cpp) hands each finished life to the page.
-int runRecordedGame(unsigned seed, const std::string& recordPath);
+int runRecordedGame(unsigned seed, const std::string& recordPath, bool pauseWhenAway);
 
 class DemoRecording;
 class BestLifeOfRun;
@@ -46,5 +48,7 @@ class PlaybackFollower {
 };
 
 // 0 when every checkpoint held, 1 when the demo went out of step, 2 for a bad file.
-// A follower sees a checked playback through and may give a status of its own.
-int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower = nullptr);
+// A follower sees a checked playback through and may give a status of its own. A
+// watched playback stands still while the player is away unless `pauseWhenAway` is false.
+int runDemo(const std::string& path, DemoView view, PlaybackFollower* follower = nullptr,
+            bool pauseWhenAway = true);

@@ -6,18 +6,20 @@
 #include "demo/demo_runs.h"
 #include "director/dungeon_master.h"
 #include "director/life_high_score.h"
+#include "shell/away_pause.h"
 #include "shell/calm_static.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
 
-int runRecordedGame(unsigned seed, const std::string& recordPath) {
+int runRecordedGame(unsigned seed, const std::string& recordPath, bool pauseWhenAway) {
     prepareRun();
-    DemoRecording recording(seed, gameVersion(), shownPlatform());
+    AwayPause awayPause(pauseWhenAway, shownPlatform());
+    DemoRecording recording(seed, gameVersion(), awayPause.seams());
     recording.install();
     if (startGame(seed) != 0) return -1;
     LifeHighScore highScore(*getDirector());
     BestLifeOfRun best(recording, highScore);
-    runLoop({&recording, &highScore, &best});
+    runLoop({&awayPause, &recording, &highScore, &best});
     recording.uninstall();
     // Kept before the shutdown, so nothing after the last frame can lose it.
     keepRecordedRun(recording, recordPath, &best);

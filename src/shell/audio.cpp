@@ -49,6 +49,14 @@ void MixerAudio::halt(int channel) {
     Mix_HaltChannel(channel);
 }
 
+void MixerAudio::pauseAll() {
+    Mix_Pause(kEveryChannel);
+}
+
+void MixerAudio::resumeAll() {
+    Mix_Resume(kEveryChannel);
+}
+
 bool MixerAudio::isPlaying(int channel) {
     return Mix_Playing(channel) != 0;
 }

@@ -17,6 +17,9 @@ class Audio {
     // Every channel's volume, 0 (silent) to MIX_MAX_VOLUME: the player's, never the
     // game's. A sound plays on at any volume and ends when it would.
     virtual void setVolume(int volume) = 0;
+    // Every channel held where it is while the game stands still, and let go on.
+    virtual void pauseAll() {}
+    virtual void resumeAll() {}
 };
 
 class MixerAudio : public Audio {
@@ -26,6 +29,8 @@ class MixerAudio : public Audio {
     bool isPlaying(int channel) override;
     void setChannelFinished(void (*callback)(int channel)) override;
     void setVolume(int volume) override;
+    void pauseAll() override;
+    void resumeAll() override;
 };
 
 Audio& gameAudio();  // the installed platform's (shell/platform.h)

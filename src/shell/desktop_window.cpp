@@ -79,3 +79,15 @@ void endCatchUp() {
 }
 
 void letHostRun() {}
+
+void showStandingStill() {
+    SDL_WM_SetCaption(kStandingStillCaption, nullptr);
+}
+
+void endStandingStill() {
+    SDL_WM_SetCaption(kCaption, nullptr);
+}
+
+bool hostAllowsPause() {
+    return true;
+}

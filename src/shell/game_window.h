@@ -35,3 +35,13 @@ void endCatchUp();
 // Called every few dozen milliseconds of a run that never sleeps: the browser's tab
 // gets its turn (its events, its buttons). The desktop has nothing to do.
 void letHostRun();
+
+// The desktop's caption while the game stands still.
+constexpr const char* kStandingStillCaption = "HOLLOW ORCHARD - Paused while you are away";
+// While the game stands still because the player is away, said where the player looks
+// when they come back (the desktop's caption, the page's notice), until endStandingStill.
+void showStandingStill();
+void endStandingStill();
+// Whether the host lets the game stand still while the player is away: the desktop
+// always (--no-pause says otherwise before), the page as its setting says at the time.
+bool hostAllowsPause();

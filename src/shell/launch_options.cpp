@@ -86,6 +86,8 @@ LaunchOptions parseLaunchOptions(int argc, const char* const* argv) {
             version = true;
         } else if (std::strcmp(arg, "--fullscreen") == 0) {
             options.window.fullscreen = true;
+        } else if (std::strcmp(arg, "--no-pause") == 0) {
+            options.pauseWhenAway = false;
         } else if (std::strcmp(arg, "--calm") == 0) {
             options.calm = true;
         } else if (const char* value = numberOption(kScaleOption, argc, argv, &i, &missing)) {
@@ -143,6 +145,8 @@ const char* helpText() {
            "  --scale N      show the 768x480 picture N times as large (1 to 8); by\n"
            "                 default the largest that fits in three quarters of the desktop\n"
            "  --fullscreen   start fullscreen, the picture letterboxed\n"
+           "  --no-pause     play on while the window has lost its focus or is minimised,\n"
+           "                 and through the machine's sleep, as the clock says\n"
            "  --calm         show the static between screens calmer: one dim picture\n"
            "                 held, not five flickering (the game and its demos unchanged)\n"
            "  --record FILE  keep every life of this run in the demo FILE when the game ends\n"

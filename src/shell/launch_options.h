@@ -23,6 +23,8 @@ struct LaunchOptions {
     int videoScale = 0;      // MakeVideo: the picture's scale in the video (0: the default)
     bool calm = false;       // the window shows the static between screens calmer
     std::string complaint;   // for Refuse: the one line that says what was wrong
+    // Play: the game stands still while the player is away (false: --no-pause).
+    bool pauseWhenAway = true;
 };
 
 LaunchOptions parseLaunchOptions(int argc, const char* const* argv);

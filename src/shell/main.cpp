@@ -40,11 +40,12 @@ int main(int argc, char** argv) {
         case LaunchOptions::Action::WatchDemo:
             requestWindow(options.window);
             keepSoundSettingsBetweenRuns();
-            finish(runDemo(options.demoPath, DemoView::Watch));
+            finish(runDemo(options.demoPath, DemoView::Watch, nullptr, options.pauseWhenAway));
         case LaunchOptions::Action::Play:
             break;
     }
     requestWindow(options.window);
     keepSoundSettingsBetweenRuns();
-    finish(runRecordedGame(static_cast<unsigned>(std::time(nullptr)), options.recordPath));
+    finish(runRecordedGame(static_cast<unsigned>(std::time(nullptr)), options.recordPath,
+                           options.pauseWhenAway));
 }

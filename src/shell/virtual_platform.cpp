@@ -47,7 +47,22 @@ Mix_Chunk* VirtualAudio::playingOn(int channel) const {
     return channels[channel].chunk;
 }
 
+void VirtualAudio::pauseAll() {
+    if (held) return;
+    held = true;
+    heldFrom = clock.ticks();
+}
+
+void VirtualAudio::resumeAll() {
+    if (!held) return;
+    held = false;
+    const Uint32 heldFor = clock.ticks() - heldFrom;
+    for (Channel& c : channels)
+        if (c.chunk != nullptr) c.endsAt += heldFor;
+}
+
 void VirtualAudio::advanceTo(Uint32 now) {
+    if (held) return;
     for (int i = 0; i < kChannels; ++i) {
         const Channel& c = channels[i];
         if (c.chunk != nullptr && !c.looping && static_cast<Sint32>(now - c.endsAt) >= 0) finish(i);

@@ -44,6 +44,9 @@ class VirtualAudio : public Audio {
     void setChannelFinished(void (*callback)(int channel)) override { finishedCallback = callback; }
     // Kept, heard by no one: the virtual mixer ends a sound at its length at any volume.
     void setVolume(int level) override { volume = level; }
+    // Held, no sound ends; let go, each ends as much later as it was held.
+    void pauseAll() override;
+    void resumeAll() override;
 
     // Ends every sound whose length has run out by `now`.
     void advanceTo(Uint32 now);
@@ -67,6 +70,8 @@ class VirtualAudio : public Audio {
     std::array<Channel, kChannels> channels{};
     std::vector<Played> played;
     void (*finishedCallback)(int channel) = nullptr;
+    bool held = false;
+    Uint32 heldFrom = 0;
 };
 
 // Frames are drawn into the window surface but never copied to a real window.

@@ -24,7 +24,9 @@ TEST(CommandLine, AnswersOrRefusesWithoutStartingTheGame) {
     const CommandLine cases[] = {
         {{"--version"}, 0, std::string("hollow-orchard ") + HOLLOW_EXPECTED_VERSION + "\n", true},
         {{"--help"}, 0, "Usage: hollow-orchard [OPTION]...\n", false},
-        {{"--bogus"}, 2, "hollow-orchard: unknown option '--bogus'; see 'hollow-orchard --help'\n",
+        {{"--bogus"},
+         2,
+         "hollow-orchard: unknown option '--bogus'; see 'hollow-orchard --help'\n",
          true},
         {{"--scale", "12"}, 2, "hollow-orchard: invalid scale '12'", true},
         {{"--fullscreen", "extra"}, 2, "hollow-orchard: unexpected argument 'extra'", true},
@@ -48,8 +50,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndKey) {
     const std::string dir = makeGameDir({});
     const ProcessResult run = runGameProcess(dir, kHeadless, kLimitMs, {"-h"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* word : {"--scale N", "--fullscreen", "--help", "--version", "Escape", "F11",
-                             "Alt+Enter", "X or Z"}) {
+    for (const char* word : {"--scale N", "--fullscreen", "--no-pause", "--help", "--version",
+                             "Escape", "F11", "Alt+Enter", "X or Z"}) {
         EXPECT_NE(run.output.find(word), std::string::npos) << word << " in\n" << run.output;
     }
     fs::remove_all(dir);

@@ -123,6 +123,25 @@ TEST(LaunchOptions, FileOptionsKeepTheirFile) {
         EXPECT_EQ(options.videoScale, c.videoScale);
     }
 }
+// The game stands still while the player is away unless --no-pause says otherwise.
+TEST(LaunchOptions, NoPauseKeepsTheOldWay) {
+    const struct {
+        std::vector<const char*> args;
+        Action action;
+        bool pauseWhenAway;
+    } cases[] = {
+        {{}, Action::Play, true},
+        {{"--no-pause"}, Action::Play, false},
+        {{"--record", "a.demo", "--no-pause"}, Action::Play, false},
+        {{"--no-pause", "--scale", "2"}, Action::Play, false},
+    };
+    for (const auto& c : cases) {
+        const LaunchOptions options = parse(c.args);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.pauseWhenAway, c.pauseWhenAway);
+    }
+}
+
 }  // namespace
 
 // --calm goes with whatever else is asked, a game or a watched demo, and is never assumed.

@@ -18,6 +18,7 @@ struct FakePage {
     std::deque<int> ends;  // channels whose sound the page says ended
     std::vector<int> stopped;
     std::vector<double> gains = std::vector<double>(MIX_CHANNELS, 1.0);
+    std::vector<int> holds;  // what the mixer asked of the page's output: 1 held, 0 let go
     int sounds = 0;
 };
 FakePage page;
@@ -49,6 +50,9 @@ void hollow_sound_stop(int channel) {
 }
 void hollow_sound_volume(int channel, double gain) {
     page.gains.at(static_cast<std::size_t>(channel)) = gain;
+}
+void hollow_sound_hold(int held) {
+    page.holds.push_back(held);
 }
 int hollow_sound_next_end() {
     if (page.ends.empty()) return -1;
@@ -267,5 +271,42 @@ TEST(WebEvents, KeysAndPushedEventsInOrderUpToTheQueuesSize) {
     int left = 0;
     while (SDL_PollEvent(&event) == 1) ++left;
     EXPECT_EQ(left, kSdlQueueSize - 2);
+}
+// The page left or hidden and back, as keys.js codes them among the keys: SDL 1.2's
+// active events, in the order the page heard them.
+TEST(WebEvents, ThePageLeftAndBackAreActiveEvents) {
+    constexpr int kPresenceBase = 0x10000;  // keys.js's
+    const struct {
+        int code;
+        Uint8 state, gain;
+    } cases[] = {
+        {-(kPresenceBase + SDL_APPINPUTFOCUS), SDL_APPINPUTFOCUS, 0},
+        {kPresenceBase + SDL_APPINPUTFOCUS, SDL_APPINPUTFOCUS, 1},
+        {-(kPresenceBase + SDL_APPACTIVE), SDL_APPACTIVE, 0},
+        {kPresenceBase + SDL_APPACTIVE, SDL_APPACTIVE, 1},
+    };
+    for (const auto& c : cases) page.keys.push_back(c.code);
+    page.keys.push_back('X');
+    SDL_Event event{};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_EQ(SDL_PollEvent(&event), 1);
+        EXPECT_EQ(event.type, SDL_ACTIVEEVENT);
+        EXPECT_EQ(event.active.state, c.state);
+        EXPECT_EQ(event.active.gain, c.gain);
+    }
+    ASSERT_EQ(SDL_PollEvent(&event), 1);
+    EXPECT_EQ(event.key.keysym.sym, SDLK_x);
+}
+
+// Pausing every channel holds the page's whole output, resuming lets it go; one channel
+// alone, which the game never asks, leaves it.
+TEST_F(WebMixer, PausingEveryChannelHoldsThePagesOutput) {
+    page.holds.clear();
+    Mix_Pause(-1);
+    Mix_Resume(-1);
+    Mix_Pause(0);
+    Mix_Resume(0);
+    EXPECT_EQ(page.holds, (std::vector<int>{1, 0}));
 }
 }  // namespace

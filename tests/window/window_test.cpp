@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "screens/screen_registry.h"
 #include "screens/time.h"
+#include "shell/game_window.h"
 #include "shell/playfield.h"
+#include "shell/sdl_setup.h"
 #include "support/clock_markers.h"
 #include "support/game_harness.h"
 #include "support/game_process.h"
@@ -158,11 +161,115 @@ TEST_F(RealWindow, WorkBoardLosesTenPegsToTenPresses) {
         boardShown = waitForPicture([](SDL_Surface* s) { return pegsInFirstRow(s) == kPegsInARow; },
                                     kPictureLimitMs);
     }
-    ASSERT_TRUE(boardShown) << "the full board, in " << kGoesRoundTheClock << " goes round the clock";
+    ASSERT_TRUE(boardShown) << "the full board, in " << kGoesRoundTheClock
+                            << " goes round the clock";
     for (int i = 0; i < kPegsInARow; ++i) display.tap(window, "x");
     EXPECT_TRUE(waitForPicture(
         [](SDL_Surface* s) { return pegsInFirstRow(s) == 0 && isWhite(s, 161 + 5, 69 + 36 + 5); },
         kPictureLimitMs));
+}
+
+// The round's timer bar at the right of the picture, as high as the round has time left
+// (3 px a step, a step every 0.217 s), or -1 where the screen has none.
+int timerBarHeight(SDL_Surface* shot) {
+    constexpr int kBarX = 672, kBarBottom = 446, kAboveAnyBar = 20;
+    const Uint32 bar = surfacePixel(shot, kBarX, kBarBottom);
+    if (surfacePixel(shot, kBarX, kAboveAnyBar) == bar) return -1;
+    int height = 0;
+    while (height < kBarBottom && surfacePixel(shot, kBarX, kBarBottom - height) == bar) ++height;
+    return height;
+}
+
+// The real game in a window, recording its run, its focus taken away mid-round and given
+// back: the window's own focus events, through sdl12-compat, stand the game still.
+class AwayFromTheWindow : public RealWindow {
+  protected:
+    static constexpr const char* kDemo = "paused.demo";
+    void SetUp() override {
+        ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+        dir = makeGameDir(options);
+        window = startInWindow(display, dir, game, {"--record", kDemo});
+        ASSERT_FALSE(window.empty()) << "no window titled " << kTitle;
+    }
+    bool captionBecomes(const std::string& caption) {
+        const auto deadline = std::chrono::steady_clock::now() + milliseconds(kPictureLimitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (display.run("xdotool getwindowname " + window) == caption) return true;
+            pause(kCaptionLookMs);
+        }
+        return false;
+    }
+    // The focus to the screen's root window, as a click on another window would take it.
+    void focusElsewhere() {
+        display.run("xdotool windowfocus $(xwininfo -display " + display.name() +
+                    " -root | awk '/Window id/{print $4}')");
+    }
+    static constexpr int kCaptionLookMs = 50;
+};
+
+// In SHOP's round, the focus taken away for ten seconds: the caption says the game stands
+// still and the picture stays; the focus back, the caption is the game's own and the round's
+// bar goes on from where it stood, a step or a few, not the 46 steps of the time away. The
+// run's demo then plays back with every checkpoint held.
+TEST_F(AwayFromTheWindow, MidRoundTheGameStandsStillAndGoesOnWhereItWas) {
+    constexpr int kAwayMs = 10000;
+    constexpr int kTimerStepPx = 3;
+    // Screenshots take their time on a loaded machine: a first move this large is a freeze.
+    constexpr int kFirstMoveLimitPx = 20 * kTimerStepPx;
+    waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
+                   kPictureLimitMs);
+    display.tap(window, "x");  // to the clock
+    const int shop = clockPositionOf("Shop");
+    bool roundOn = false;
+    for (int go = 0; go < kGoesRoundTheClock && !roundOn; ++go) {
+        ASSERT_TRUE(waitForPicture([&](SDL_Surface* s) { return handOn(s, shop); },
+                                   go == 0 ? kPictureLimitMs : kBackOnTheClockLimitMs))
+            << "the hand on SHOP";
+        display.tap(window, "x");  // the SHOP card
+        waitForPicture([](SDL_Surface* s) { return whitePixelsIn(s, 686, 398, 718, 430) > 0; },
+                       kPictureLimitMs);
+        display.tap(window, "x");
+        roundOn =
+            waitForPicture([](SDL_Surface* s) { return timerBarHeight(s) > 0; }, kPictureLimitMs);
+    }
+    ASSERT_TRUE(roundOn) << "SHOP's round, in " << kGoesRoundTheClock << " goes round the clock";
+
+    focusElsewhere();
+    ASSERT_TRUE(captionBecomes(kStandingStillCaption));
+    SDL_Surface* still = display.screenshot(window);
+    ASSERT_NE(still, nullptr);
+    const int barStill = timerBarHeight(still);
+    SDL_FreeSurface(still);
+    pause(kAwayMs);
+    SDL_Surface* later = display.screenshot(window);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(timerBarHeight(later), barStill) << "the round's clock ran on while away";
+    SDL_FreeSurface(later);
+
+    display.run("xdotool windowfocus " + window);
+    EXPECT_TRUE(captionBecomes(kCaption));
+    int barBack = barStill;
+    EXPECT_TRUE(waitForPicture(
+        [&](SDL_Surface* s) {
+            barBack = timerBarHeight(s);
+            return barBack != barStill;
+        },
+        kPictureLimitMs))
+        << "the round did not go on";
+    std::printf("figure: the round's bar %d px while away, %d px at the first look back\n",
+                barStill, barBack);
+    EXPECT_LT(barBack, barStill);
+    EXPECT_LE(barStill - barBack, kFirstMoveLimitPx)
+        << "the round's bar went from " << barStill << " to " << barBack << " px";
+
+    display.tap(window, "Escape");
+    const ProcessResult run = game->wait(kWindowLimitMs);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const ProcessResult check =
+        runGameProcess(dir, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, kPictureLimitMs,
+                       {"--check", kDemo});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("checkpoints held"), std::string::npos) << check.output;
 }
 
 TEST_F(RealWindow, EscapeEndsWithExitCodeZeroAndACompleteLog) {

@@ -111,6 +111,7 @@ start_in_browsers video_test.mjs "$HOLLOW_WEB_BUILD/site" "$HOLLOW_ROOT" "$deskt
 beside=("${running[@]}")
 running=()
 start_in_browsers page_test.mjs "$HOLLOW_WEB_BUILD/site"
+start_in_browsers pause_test.mjs "$HOLLOW_WEB_BUILD/site"
 finish_runs
 start_in_browsers sound_test.mjs "$HOLLOW_WEB_BUILD/site"
 finish_runs

@@ -52,6 +52,37 @@ function meanOvershoot(lateness) {
   return over / kSleeps;
 }
 
+// Frame sleeps on a timer 0.3 ms late, then a stretch of the game standing still in a
+// hidden page (sleeps of 50 ms whose timer the browser holds back to once a second), then
+// frame sleeps again: the mean of slept minus asked over the first of those after.
+const kHeldBackSleeps = 5;
+const kSleepsAfter = 30;
+function overshootAfterHeldBack() {
+  const {library, context} = loadLibrary();
+  let now = 0;
+  let timer = null;
+  let heldBack = false;
+  Object.assign(context, {
+    performance: {now: () => now},
+    Asyncify: {handleSleep: (sleep) => sleep(() => {})},
+    safeSetTimeout: (wake, ms) => { timer = {wake, at: now + (heldBack ? 1000 : Math.trunc(ms) + 0.3)}; },
+  });
+  const sleep = (asked) => {
+    const start = now;
+    library.SDL_Delay(asked);
+    now = timer.at;
+    timer.wake();
+    return now - start - asked;
+  };
+  for (let i = 0; i < 500; i++) sleep(16);
+  heldBack = true;
+  for (let i = 0; i < kHeldBackSleeps; i++) sleep(50);
+  heldBack = false;
+  let over = 0;
+  for (let i = 0; i < kSleepsAfter; i++) over += sleep(16);
+  return over / kSleepsAfter;
+}
+
 // How the timer wakes: the page's sleeps must not depend on it.
 const timers = [
   ['wakes on time', () => 0],
@@ -69,4 +100,11 @@ for (const [name, lateness] of timers) {
               `(mean ${shown} ms over ${kSleeps} sleeps)`);
   if (!ok) failed++;
 }
+const afterHeldBack = overshootAfterHeldBack();
+// Within a frame's carried millisecond: the first sleep after may make up for the last held one.
+const kAfterHeldBackToleranceMs = 0.1;
+const heldBackOk = Math.abs(afterHeldBack) <= kAfterHeldBackToleranceMs;
+console.log(`${heldBackOk ? 'PASS' : 'FAIL'}: after timers held back by a hidden page, the next ` +
+            `${kSleepsAfter} sleeps last what was asked (mean ${afterHeldBack.toFixed(3)} ms)`);
+if (!heldBackOk) failed++;
 process.exit(failed ? 1 : 0);

@@ -8,6 +8,7 @@
 #include "demo/demo_runs.h"
 #include "director/dungeon_master.h"
 #include "director/life_high_score.h"
+#include "shell/away_pause.h"
 #include "shell/calm_static.h"
 #include "shell/game.h"
 #include "shell/launch_options.h"
@@ -55,15 +56,16 @@ class LifeOffer : public LoopListener {
 };
 }  // namespace
 
-int runRecordedGame(unsigned seed, const std::string&) {
+int runRecordedGame(unsigned seed, const std::string&, bool pauseWhenAway) {
     prepareRun();
-    DemoRecording recording(seed, gameVersion(), shownPlatform());
+    AwayPause awayPause(pauseWhenAway, shownPlatform());
+    DemoRecording recording(seed, gameVersion(), awayPause.seams());
     recording.install();
     if (startGame(seed) != 0) return -1;
     LifeHighScore highScore(*getDirector());
     LifeOffer offer(recording, highScore);
     LifeOnShow onShow;
-    runLoop({&recording, &highScore, &offer, &onShow});
+    runLoop({&awayPause, &recording, &highScore, &offer, &onShow});
     recording.uninstall();
     return shutdownGame();
 }

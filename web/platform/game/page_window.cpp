@@ -45,3 +45,26 @@ void endCatchUp() {
 void letHostRun() {
     emscripten_sleep(0);
 }
+
+EM_JS(void, tellPageStandingStill, (int still), {
+    if (Module['hollowStandingStill']) Module['hollowStandingStill'](!!still);
+});
+
+void showStandingStill() {
+    tellPageStandingStill(1);
+}
+
+void endStandingStill() {
+    tellPageStandingStill(0);
+}
+
+// The page's setting, read each time: the player may change it while the game runs. Only
+// a setting turned off (false) says no; a page without one pauses.
+EM_JS(int, pageAllowsPause, (), {
+    if (Module['hollowPauseWhenAway'] == false) return 0;
+    return 1;
+});
+
+bool hostAllowsPause() {
+    return pageAllowsPause() != 0;
+}

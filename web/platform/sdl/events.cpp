@@ -15,6 +15,8 @@ int hollow_next_key();
 namespace {
 // As many as SDL 1.2's queue holds; more are dropped, as SDL drops them.
 constexpr std::size_t kQueueLimit = 128;
+// keys.js's code for the page left or hidden (negative) and back: this plus SDL's state.
+constexpr int kPresenceBase = 0x10000;
 
 std::deque<SDL_Event> queue;
 
@@ -26,6 +28,13 @@ void takePageKeys() {
     for (int key = hollow_next_key(); key != 0; key = hollow_next_key()) {
         const bool down = key > 0;
         SDL_Event event{};
+        if ((down ? key : -key) >= kPresenceBase) {
+            event.type = event.active.type = SDL_ACTIVEEVENT;
+            event.active.state = static_cast<Uint8>((down ? key : -key) - kPresenceBase);
+            event.active.gain = down ? 1 : 0;
+            add(event);
+            continue;
+        }
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.type = event.type;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;

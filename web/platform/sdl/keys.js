@@ -40,6 +40,15 @@ mergeInto(LibraryManager.library, {
     };
     window.addEventListener('blur', letGoAll);
     document.addEventListener('visibilitychange', letGoAll);
+    // The page left or hidden, and back: SDL 1.2's active events (events.cpp), queued with
+    // the keys in the order they came, for the game to stand still while the player is away.
+    var kPresenceBase = 0x10000, kInputFocus = 0x02, kShown = 0x04;
+    var presence = function(state, gain) {
+      if (hollowKeys.queue.length < 10000) hollowKeys.queue.push(gain ? kPresenceBase + state : -(kPresenceBase + state));
+    };
+    window.addEventListener('blur', function() { presence(kInputFocus, false); });
+    window.addEventListener('focus', function() { presence(kInputFocus, true); });
+    document.addEventListener('visibilitychange', function() { presence(kShown, !document.hidden); });
   },
 
   hollow_next_key__deps: ['$hollowKeys'],

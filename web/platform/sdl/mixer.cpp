@@ -19,6 +19,8 @@ void hollow_sound_play(int channel, int sound, int loop);
 void hollow_sound_stop(int channel);
 // What plays on the channel, now and from now on, at GAIN (0 silent to 1 whole).
 void hollow_sound_volume(int channel, double gain);
+// The page's whole output held where it is (1) or let go on (0).
+void hollow_sound_hold(int held);
 // The next channel whose sound ended by itself, or -1.
 int hollow_sound_next_end();
 }
@@ -240,6 +242,16 @@ int Mix_Volume(int channel, int volume) {
 
 void Mix_ChannelFinished(void (*callback)(int channel)) {
     channelFinished = callback;
+}
+
+// The game pauses every channel at once (-1), while it stands still: the page holds its
+// whole output, which keeps every sound where it was and ends none meanwhile.
+void Mix_Pause(int channel) {
+    if (channel == kAnyChannel) hollow_sound_hold(1);
+}
+
+void Mix_Resume(int channel) {
+    if (channel == kAnyChannel) hollow_sound_hold(0);
 }
 
 }  // extern "C"

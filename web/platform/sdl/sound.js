@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
       var context = hollowSound.context;
       if (context) {
         // A browser may suspend it again (a page hidden, a device changed).
-        if (context.state === 'suspended') context.resume();
+        if (context.state === 'suspended' && !hollowSound.held) context.resume();
         return;
       }
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -95,6 +95,17 @@ mergeInto(LibraryManager.library, {
     hollowSound.gains[channel] = gain;
     var voice = hollowSound.voices[channel];
     if (voice && voice.gain) voice.gain.gain.value = gain;
+  },
+
+  // While the game stands still its sounds stand still too: the context is suspended,
+  // so no sound moves on or ends, and goes on where it was.
+  hollow_sound_hold__deps: ['$hollowSound'],
+  hollow_sound_hold: function(held) {
+    hollowSound.held = !!held;
+    var context = hollowSound.context;
+    if (!context) return;
+    if (held) context.suspend();
+    else if (context.state === 'suspended') context.resume();
   },
 
   hollow_sound_next_end__deps: ['$hollowSound'],
