@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/file_aside.h"
 #include "shell/settings_store.h"
 #include "shell/sound_settings.h"
 
@@ -19,13 +20,8 @@ constexpr const char* kHomeVariable = "HOME";
 constexpr const char* kDefaultConfigHome = "/.config";
 constexpr const char* kSettingsFolder = "/hollow-orchard";
 constexpr const char* kSettingsFile = "/settings";
-// A new file of our own beside it, renamed over it: a run stopped mid-write leaves the
-// old settings whole.
-constexpr const char* kAsideSuffix = ".part-XXXXXX";
-// The XDG base directories are the player's own; a settings file is readable as the
-// umask allows.
+// The XDG base directories are the player's own.
 constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kFileMode = 0666;
 
 bool isAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
@@ -58,22 +54,6 @@ bool makeFolders(const std::string& path) {
     }
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-mode_t playersMask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
 }  // namespace
 
 std::string keptSettingsPlace() {
@@ -131,17 +111,9 @@ bool keepSettings(const std::string& text, std::string* problem) {
         return false;
     }
     const std::string path = folder + kSettingsFile;
-    std::string aside = path + kAsideSuffix;
-    const int fd = mkstemp(&aside[0]);
-    if (fd < 0) {
-        *problem = "cannot be kept in " + path + " (" + reason() + ")";
-        return false;
-    }
-    bool written = fchmod(fd, kFileMode & ~playersMask()) == 0 && writeAll(fd, text);
-    written = close(fd) == 0 && written;
-    if (written && std::rename(aside.c_str(), path.c_str()) == 0) return true;
-    *problem = "cannot be kept in " + path + " (" + reason() + ")";
-    unlink(aside.c_str());  // ours alone: mkstemp made it
+    std::string reason;
+    if (replaceFileWhole(path, text, AsideWrite::Cached, &reason)) return true;
+    *problem = "cannot be kept in " + path + " (" + reason + ")";
     return false;
 }
 
