@@ -5,11 +5,17 @@
 //   demo_tool bend-last-checkpoint IN OUT   IN with its last checkpoint's checksum
 //                                           changed: a life that goes out of step
 //                                           near its end and has nothing else wrong
+//   demo_tool cut IN SECONDS OUT            IN's first SECONDS from its LIFE card on,
+//                                           as if the run had stopped there: a life's
+//                                           start, short enough to make a video of
+//                                           in seconds on any machine
 //   demo_tool hostile LIFE DIR              writes into DIR the demos a stranger could
 //                                           send that keep every limit and still try
 //                                           the game (tests/recordings/demos/hostile), LIFE a
 //                                           real life to bend
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -19,7 +25,8 @@
 namespace {
 int usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s shown-from FILE | bend-last-checkpoint IN OUT | hostile LIFE DIR\n",
+                 "usage: %s shown-from FILE | bend-last-checkpoint IN OUT | cut IN SECONDS OUT | "
+                 "hostile LIFE DIR\n",
                  program);
     return 2;
 }
@@ -34,6 +41,8 @@ constexpr std::uint32_t kLongWaitFrames = 2;
 constexpr std::size_t kCountGrowthItems = 4;
 constexpr std::size_t kReadingBytes = 1;
 constexpr std::size_t kInputBytes = 2;
+// A frame is 16 ms: a second of play, near enough, for a cut.
+constexpr std::uint32_t kFramesPerSecond = 62;
 
 Demo idleDemo(std::uint32_t frames) {
     Demo demo;
@@ -90,6 +99,33 @@ int main(int argc, char** argv) {
         if (writeDemoFile(argv[3], demo, &line)) return 0;
         std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
+    }
+    if (command == "cut" && argc == 5) {
+        if (!read(argv[2], &demo)) return 1;
+        const long seconds = std::strtol(argv[3], nullptr, 10);
+        const std::uint32_t frames =
+            demo.shownFrom + static_cast<std::uint32_t>(seconds) * kFramesPerSecond;
+        if (seconds <= 0 || frames >= demo.frames) {
+            std::fprintf(stderr, "%s is not longer than %s s from its LIFE card\n", argv[2],
+                         argv[3]);
+            return 1;
+        }
+        // What the frames after it would have read or done goes, as a run stopped there
+        // leaves it; what they would never reach (readings the frames before did not
+        // take) may stay, as the playback reads no further than its last frame.
+        demo.frames = frames;
+        demo.frameSlips =
+            demo.frameSlips.first(std::min<std::size_t>(demo.frameSlips.size(), frames));
+        demo.clockSlips = demo.clockSlips.first(std::min<std::size_t>(
+            demo.clockSlips.size(), std::size_t{frames + 1} * demo_limits::kReadingsPerFrame));
+        const auto inTime = [&](const Demo::Input& input) { return input.frame < frames; };
+        demo.inputs = demo.inputs.first(static_cast<std::size_t>(
+            std::count_if(demo.inputs.begin(), demo.inputs.end(), inTime)));
+        demo.checkpoints.erase(
+            std::remove_if(demo.checkpoints.begin(), demo.checkpoints.end(),
+                           [&](const Demo::Checkpoint& c) { return c.frame > frames; }),
+            demo.checkpoints.end());
+        return write(argv[4], demo) ? 0 : 1;
     }
     if (command == "hostile" && argc == 4) {
         if (!read(argv[2], &demo)) return 1;
