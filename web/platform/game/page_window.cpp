@@ -8,11 +8,14 @@
 // window, crisp, and the browser's own fullscreen fills the screen with it. The game
 // keeps its 768x480 mode and asks SDL for nothing more.
 
-// The player's system asks for less movement: the static is shown calmer.
+// The player's system asks for less movement: the static is shown calmer. JavaScript,
+// kept from clang-format, which would read it as C++.
+// clang-format off
 EM_JS(int, pageAsksReducedMotion, (), {
     return typeof matchMedia === 'function' &&
         matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
+// clang-format on
 
 void requestWindow(const WindowRequest&) {
     if (pageAsksReducedMotion() != 0) askCalmStatic(true);
