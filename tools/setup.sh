@@ -19,12 +19,13 @@ declare -gA HOLLOW_GROUPS=(
   [playing]="g++ make cmake pkg-config
              libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev
              zlib1g-dev libvpx-dev libopus-dev"
-  # The test suite: GoogleTest; real windows under Xvfb, driven by xdotool,
+  # The test suite: GoogleTest; real windows under Xvfb, driven by xdotool (xwininfo
+  # finds the root window to hand the focus to),
   # photographed by ImageMagick's import and managed by the tests' own window
   # manager (Xlib); valgrind in the sanitizer stage; and Google Benchmark, as the
   # tests build the benchmarks to keep them compiling; ffprobe and ffmpeg read back
   # the videos --video makes.
-  [testing]="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev valgrind ffmpeg"
+  [testing]="libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick libx11-dev valgrind ffmpeg"
   # tools/dev/bench.sh and the bench_*.sh it runs.
   [benchmarking]="libbenchmark-dev valgrind hyperfine xvfb xdotool python3"
   # The .deb: cpack's DEB generator runs file and dpkg-shlibdeps; dpkg-buildflags

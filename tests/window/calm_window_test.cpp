@@ -111,8 +111,10 @@ TEST(CalmWindow, TheWatchedStaticIsOneDimPictureWithCalmAndTheGamesOwnWithout) {
     ASSERT_NO_FATAL_FAILURE(recordShortDemo(dir + "/short.demo"));
     for (const bool calm : {false, true}) {
         SCOPED_TRACE(calm ? "--calm" : "as the game draws it");
-        std::vector<std::string> args = {"--play", "short.demo"};
-        if (calm) args.push_back("--calm");
+        // Whole, not grown: GCC 14 takes a push onto a list of two for a write past it.
+        const std::vector<std::string> args =
+            calm ? std::vector<std::string>{"--play", "short.demo", "--calm"}
+                 : std::vector<std::string>{"--play", "short.demo"};
         std::unique_ptr<GameProcess> game;
         const std::string window = startInWindow(display, dir, game, args);
         ASSERT_FALSE(window.empty());

@@ -83,7 +83,7 @@ while read -r script needs; do
   check "$script would install nothing already there" \
     test -z "$(comm -12 <(echo "$wanted") <(echo "$playing"))"
 done <<'EOF'
-test.sh libgtest-dev libbenchmark-dev xvfb xdotool imagemagick valgrind ffmpeg dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-dev debootstrap debian-archive-keyring git
+test.sh libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind ffmpeg dpkg-dev file lintian desktop-file-utils appstream clang libclang-rt-dev debootstrap debian-archive-keyring git
 dev/bench.sh libbenchmark-dev valgrind hyperfine xvfb xdotool python3
 test.d/40-web.sh emscripten chromium firefox-esr
 assets/make_assets.sh python3 python3-pil python3-fontforge fonts-sixtyfour sox libsox-fmt-all vorbis-tools
