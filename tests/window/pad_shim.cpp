@@ -3,7 +3,10 @@
 // named by HOLLOW_TEST_PAD_FIFO, one command a line:
 //   plug controller | plug unmapped | down N | up N | axis N VALUE
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +38,26 @@ void obey(const char* line, std::unique_ptr<VirtualPad>& pad) {
     }
 }
 
+// Read with read(2), not stdio: a FILE blocked in fgets holds its lock, and a glibc
+// that locks every stream to flush it at exit (Debian 13's) would wait on it forever.
 void readCommands(std::string path) {
-    std::FILE* commands = std::fopen(path.c_str(), "r");
-    if (commands == nullptr) return;
+    const int commands = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (commands < 0) return;
     std::unique_ptr<VirtualPad> pad;
-    char line[kLineBytes];
-    while (std::fgets(line, sizeof line, commands) != nullptr) obey(line, pad);
-    std::fclose(commands);
+    std::string pending;
+    char chunk[kLineBytes];
+    for (;;) {
+        const ssize_t got = read(commands, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        pending.append(chunk, static_cast<std::size_t>(got));
+        for (std::size_t end = pending.find('\n'); end != std::string::npos;
+             end = pending.find('\n')) {
+            obey(pending.substr(0, end).c_str(), pad);
+            pending.erase(0, end + 1);
+        }
+    }
+    close(commands);
 }
 
 __attribute__((constructor)) void startPadShim() {
